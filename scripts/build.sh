@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Quiver into build/ (or $QUIVER_BUILD_DIR).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QUIVER_BUILD_DIR:-$root/build}"
+type="${QUIVER_BUILD_TYPE:-RelWithDebInfo}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
