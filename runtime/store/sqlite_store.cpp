@@ -1,0 +1,340 @@
+#include "runtime/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "runtime/store/data_directory.h"
+#include "runtime/store/store_error.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole layout. `value` has no declared type, so SQLite keeps integers as integers and texts as
+// texts, and the value's own type tells the two kinds apart.
+constexpr const char* CreateSql =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+constexpr int MaxErrorsLogged = 20;  // a failing disk must not flood the log every frame
+
+// Errors that mean the file itself cannot serve as a store, as opposed to a busy file or a failing
+// disk, where moving it aside would not help.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A one-off statement of the open checks, finalized when it goes out of scope.
+struct Query {
+    sqlite3_stmt* statement = nullptr;
+    Query() = default;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    ~Query() { sqlite3_finalize(statement); }
+};
+
+// Resets a reused statement when the call is done with it, so no read snapshot stays open.
+struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() { sqlite3_reset(statement); }
+};
+
+// A null data pointer would bind NULL, so an empty view binds "".
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+bool SameName(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const fs::path& directory, LogSink log) : log_(std::move(log)) {
+    PrepareDataDirectory(directory);
+    path_ = directory / FileName;
+    try {
+        if (auto damage = OpenFile()) {
+            MoveAside(damage->reason);
+            if (auto again = OpenFile())
+                throw StoreError("cannot create a new store at " + path_.string() + ": " + again->reason);
+        }
+        Prepare();
+    } catch (...) {
+        CloseFile();
+        throw;
+    }
+}
+
+SqliteStore::~SqliteStore() {
+    if (!db_) return;
+    Commit();
+    if (hasPendingWrites()) Log("store: the writes to " + path_.string() + " since the last commit are lost");
+    CloseFile();
+}
+
+std::optional<SqliteStore::Damage> SqliteStore::OpenFile() {
+    const bool existed = Exists(path_);
+    // Damage when the file was there and SQLite says it is unusable; anything else is thrown.
+    auto failed = [&](int rc, const char* doing) -> std::optional<Damage> {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (existed && IsDamage(rc)) return Damage{message};
+        throw StoreError("cannot open the store " + path_.string() + " (" + doing + "): " + message);
+    };
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "opening");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    if (sqlite3_db_readonly(db_, "main") == 1) return Damage{"the file cannot be written"};
+
+    // Checks first, all of them reads: a damaged file is moved aside exactly as it was found.
+    int format = 0;
+    {
+        Query q;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &q.statement, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q.statement);
+        if (rc != SQLITE_ROW) return failed(rc, "reading its format");
+        format = sqlite3_column_int(q.statement, 0);
+    }
+    {
+        Query q;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q.statement, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q.statement);
+        if (rc != SQLITE_ROW) return failed(rc, "checking it");
+        const std::string verdict = ColumnText(q.statement, 0);
+        if (verdict != "ok") return Damage{"it fails the integrity check: " + verdict};
+    }
+    int objects = 0;
+    bool hasPrefs = false;
+    {
+        Query q;
+        rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+                                -1, &q.statement, nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "reading its tables");
+        while ((rc = sqlite3_step(q.statement)) == SQLITE_ROW) {
+            ++objects;
+            if (ColumnText(q.statement, 0) == "table" && SameName(ColumnText(q.statement, 1), "prefs")) hasPrefs = true;
+        }
+        if (rc != SQLITE_DONE) return failed(rc, "reading its tables");
+    }
+    const bool fresh = format == 0 && objects == 0;
+    if (!fresh) {
+        if (format == 0) return Damage{"it is a database of something else (no format mark)"};
+        if (format != FormatVersion) return Damage{"it has an unknown format " + std::to_string(format)};
+        if (!hasPrefs) return Damage{"it has no prefs table"};
+        Query q;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &q.statement, nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "reading its prefs table");
+        int columns = 0;
+        bool shaped = true;
+        while ((rc = sqlite3_step(q.statement)) == SQLITE_ROW) {
+            const std::string name = ColumnText(q.statement, 1), type = ColumnText(q.statement, 2);
+            const bool key = sqlite3_column_int(q.statement, 5) == 1;
+            if (columns == 0) shaped = shaped && key && SameName(name, "key") && SameName(type, "TEXT");
+            // The value column must not convert what is written: no declared type (or BLOB).
+            if (columns == 1) shaped = shaped && !key && SameName(name, "value") && (type.empty() || SameName(type, "BLOB"));
+            ++columns;
+        }
+        if (rc != SQLITE_DONE) return failed(rc, "reading its prefs table");
+        if (!shaped || columns != 2) return Damage{"its prefs table has another shape"};
+    }
+
+    {
+        Query q;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &q.statement, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q.statement);
+        if (rc != SQLITE_ROW) return failed(rc, "switching it to WAL");
+        const std::string mode = ColumnText(q.statement, 0);
+        if (mode != "wal") Log("store: " + path_.string() + " cannot use WAL here; journal mode stays " + mode);
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "setting synchronous");
+    if (fresh) {
+        rc = sqlite3_exec(db_, CreateSql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw StoreError("cannot create the store " + path_.string() + ": " + message);
+        }
+    }
+    return std::nullopt;
+}
+
+void SqliteStore::MoveAside(const std::string& reason) {
+    CloseFile();
+    const std::string stamp = Timestamp();
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path_.string() + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        if (!Exists(target) && !Exists(target + "-wal")) break;
+    }
+    // The main file first: once it is gone, its journal files must follow, or SQLite would apply
+    // them to the new file.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path from = path_.string() + suffix;
+        if (!Exists(from)) continue;
+        std::error_code ec;
+        fs::rename(from, target + suffix, ec);
+        if (ec)
+            throw StoreError("cannot move the damaged store " + from.string() + " aside (" + reason +
+                             "): " + ec.message());
+    }
+    movedAsideTo_ = target;
+    Log("store: " + path_.string() + " is damaged (" + reason + "); moved it to " + target +
+        " and starting from defaults");
+}
+
+sqlite3_stmt* SqliteStore::PrepareOne(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        throw StoreError("cannot prepare the store " + path_.string() + ": " + sqlite3_errmsg(db_));
+    return statement;
+}
+
+void SqliteStore::Prepare() {
+    select_ = PrepareOne("SELECT value FROM prefs WHERE key = ?1");
+    upsert_ = PrepareOne(
+        "INSERT INTO prefs(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    delete_ = PrepareOne("DELETE FROM prefs WHERE key = ?1");
+    deleteAll_ = PrepareOne("DELETE FROM prefs");
+    begin_ = PrepareOne("BEGIN IMMEDIATE");
+    commit_ = PrepareOne("COMMIT");
+}
+
+void SqliteStore::CloseFile() {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqliteStore::Find(std::string_view key) {
+    if (BindText(select_, 1, key) != SQLITE_OK) {
+        Report("read", key);
+        return false;
+    }
+    const int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("read", key);
+    return rc == SQLITE_ROW;
+}
+
+std::optional<int32_t> SqliteStore::GetInt(std::string_view key) {
+    ResetOnExit reset{select_};
+    if (!Find(key) || sqlite3_column_type(select_, 0) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
+    // Only this code writes the file, but a number outside 32 bits is not one of our integers.
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::optional<std::string> SqliteStore::GetString(std::string_view key) {
+    ResetOnExit reset{select_};
+    if (!Find(key) || sqlite3_column_type(select_, 0) != SQLITE_TEXT) return std::nullopt;
+    return ColumnText(select_, 0);
+}
+
+bool SqliteStore::HasKey(std::string_view key) {
+    ResetOnExit reset{select_};
+    return Find(key);
+}
+
+void SqliteStore::SetInt(std::string_view key, int32_t value) {
+    if (!BeginWriting(key)) return;
+    ResetOnExit reset{upsert_};
+    if (BindText(upsert_, 1, key) != SQLITE_OK || sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK ||
+        sqlite3_step(upsert_) != SQLITE_DONE)
+        Report("write", key);
+}
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    if (!BeginWriting(key)) return;
+    ResetOnExit reset{upsert_};
+    if (BindText(upsert_, 1, key) != SQLITE_OK || BindText(upsert_, 2, value) != SQLITE_OK ||
+        sqlite3_step(upsert_) != SQLITE_DONE)
+        Report("write", key);
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    if (!BeginWriting(key)) return;
+    ResetOnExit reset{delete_};
+    if (BindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE) Report("delete", key);
+}
+
+void SqliteStore::DeleteAll() {
+    if (!BeginWriting("every key")) return;
+    ResetOnExit reset{deleteAll_};
+    if (sqlite3_step(deleteAll_) != SQLITE_DONE) Report("delete", "every key");
+}
+
+void SqliteStore::Commit() {
+    if (sqlite3_get_autocommit(db_)) return;  // nothing written since the last commit
+    ResetOnExit reset{commit_};
+    // On failure the transaction stays open and the writes readable; the next commit tries again.
+    if (sqlite3_step(commit_) != SQLITE_DONE) Report("commit", "the frame's writes");
+}
+
+bool SqliteStore::hasPendingWrites() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+bool SqliteStore::BeginWriting(std::string_view key) {
+    if (!sqlite3_get_autocommit(db_)) return true;  // the frame's transaction is already open
+    ResetOnExit reset{begin_};
+    if (sqlite3_step(begin_) == SQLITE_DONE) return true;
+    Report("start a transaction to write", key);
+    return false;
+}
+
+void SqliteStore::Report(std::string_view what, std::string_view key) {
+    if (errorsLogged_ > MaxErrorsLogged) return;
+    if (errorsLogged_++ == MaxErrorsLogged) {
+        Log("store: further errors of " + path_.string() + " are not logged");
+        return;
+    }
+    Log("store: cannot " + std::string(what) + " " + std::string(key) + " in " + path_.string() + ": " +
+        sqlite3_errmsg(db_));
+}
+
+void SqliteStore::Log(const std::string& line) {
+    if (log_) log_(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace engine
