@@ -1,0 +1,42 @@
+#pragma once
+// The app and the device: version, quitting, addresses, memory, vibration, the screen, and the log.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Application {
+public:
+    static std::string version();
+    static void Quit();
+    static bool quitRequested();
+    // Opens a web or store address with the system's handler (http, https and store schemes only).
+    static void OpenURL(std::string_view url);
+    static bool isPaused();
+};
+
+class SystemInfo {
+public:
+    static int systemMemorySize();  // megabytes
+};
+
+class Handheld {
+public:
+    static void Vibrate();
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void SetKeepAwake(bool keepAwake);  // keep the screen from sleeping
+};
+
+class Debug {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+};
+
+}  // namespace engine

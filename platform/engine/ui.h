@@ -1,0 +1,107 @@
+#pragma once
+// The UI model: canvases, rect transforms, texts, images, buttons and sliders. Headless; devices
+// draw it and route clicks and touches to it. Sibling order is draw order (later on top).
+#include <memory>
+#include <string>
+
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/texture.h"
+
+namespace engine {
+
+// A UI root, scaled from its reference resolution to the screen.
+class Canvas : public Component {
+public:
+    Vector2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    int sortingOrder = 0;
+    float ScaleFactor(Vector2 screen) const;
+    Vector2 Size(Vector2 screen) const { float s = ScaleFactor(screen); return {screen.x / s, screen.y / s}; }
+};
+
+// Placement of a UI element within its parent's rectangle (canvas units, y up).
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+
+    void Stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+    // Rectangle in the coordinates of its canvas, for a canvas of the given size.
+    Rect CanvasRect(Vector2 canvasSize) const;
+    // Rectangle in screen pixels, origin lower left.
+    Rect ScreenRect(Vector2 screen) const;
+    Canvas* canvas() const;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    void SetText(std::string t) { text = std::move(t); }
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    std::shared_ptr<const Sprite> sprite;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;        // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    float fillAmount = 1;      // 0..1
+    bool preserveAspect = false;
+    void SetNativeSize();      // the rect takes the sprite's size
+};
+
+// Something the pointer can press.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    Graphic* targetGraphic = nullptr;
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    bool pressed = false;  // held down by a pointer right now (drawn darker)
+    bool IsInteractable() const;  // interactable, and the object active and the component enabled
+};
+
+class Button : public Selectable {
+public:
+    Event<> onClick;
+    // What a completed click does: invokes the listeners when the button can be pressed.
+    bool Press();
+};
+
+class Slider : public Selectable {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    Event<float> onValueChanged;
+    RectTransform* fillRect = nullptr;
+    RectTransform* handleRect = nullptr;
+    float value() const { return value_; }
+    void SetValue(float v);                   // clamps; notifies listeners when it changes
+    void SetValueWithoutNotify(float v);
+    float normalizedValue() const;
+    void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
+
+private:
+    float value_ = 0;
+};
+
+}  // namespace engine
