@@ -1,0 +1,11 @@
+#include "scenes/scene_registry.h"
+
+namespace quiver {
+
+std::vector<SceneEntry> GameScenes() {
+    // The start (0), menu (1, "Main Menu Forest"), level (2) and duel (3) scenes join this list
+    // as they are built.
+    return {};
+}
+
+}  // namespace quiver
