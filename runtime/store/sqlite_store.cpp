@@ -28,6 +28,7 @@ constexpr int MaxErrorsLogged = 20;  // a failing disk must not flood the log ev
 // Errors that mean the file itself cannot serve as a store, as opposed to a busy file or a failing
 // disk, where moving it aside would not help.
 bool IsDamage(int rc) {
+    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ) return true;  // the bytes cannot be read
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -64,6 +65,20 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// The first problem of a multi-line integrity report, so the log keeps one line per event.
+std::string FirstProblem(const std::string& report) {
+    size_t start = 0;
+    while (start < report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        if (report.compare(start, 3, "***") != 0 && end > start) {
+            return report.substr(start, end - start) + (end + 1 < report.size() ? " (and more)" : "");
+        }
+        start = end + 1;
+    }
+    return report;
 }
 
 bool SameName(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
@@ -108,43 +123,54 @@ SqliteStore::~SqliteStore() {
 }
 
 std::optional<SqliteStore::Damage> SqliteStore::OpenFile() {
-    const bool existed = Exists(path_);
-    // Damage when the file was there and SQLite says it is unusable; anything else is thrown.
+    bool fresh = true;
+    if (Exists(path_)) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path_, ec)) return Damage{"it is not a regular file"};
+        if (auto damage = CheckFile(fresh)) return damage;
+    }
+    return OpenForWriting(fresh);
+}
+
+// The checks run on a read-only connection: SQLite never rewrites or deletes the file or its journal
+// through it, so a damaged file is moved aside exactly as it was found.
+std::optional<SqliteStore::Damage> SqliteStore::CheckFile(bool& fresh) {
+    struct Connection {
+        sqlite3* db = nullptr;
+        ~Connection() { sqlite3_close_v2(db); }
+    } c;
     auto failed = [&](int rc, const char* doing) -> std::optional<Damage> {
-        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        if (existed && IsDamage(rc)) return Damage{message};
+        std::string message = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc);
+        if (IsDamage(rc)) return Damage{message};
         throw StoreError("cannot open the store " + path_.string() + " (" + doing + "): " + message);
     };
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "opening");
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-    if (sqlite3_db_readonly(db_, "main") == 1) return Damage{"the file cannot be written"};
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_busy_timeout(c.db, 2000);
 
-    // Checks first, all of them reads: a damaged file is moved aside exactly as it was found.
     int format = 0;
     {
         Query q;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &q.statement, nullptr);
+        rc = sqlite3_prepare_v2(c.db, "PRAGMA user_version", -1, &q.statement, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(q.statement);
         if (rc != SQLITE_ROW) return failed(rc, "reading its format");
         format = sqlite3_column_int(q.statement, 0);
     }
     {
         Query q;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &q.statement, nullptr);
+        rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &q.statement, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(q.statement);
         if (rc != SQLITE_ROW) return failed(rc, "checking it");
         const std::string verdict = ColumnText(q.statement, 0);
-        if (verdict != "ok") return Damage{"it fails the integrity check: " + verdict};
+        if (verdict != "ok") return Damage{"it fails the integrity check: " + FirstProblem(verdict)};
     }
     int objects = 0;
     bool hasPrefs = false;
     {
         Query q;
-        rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+        rc = sqlite3_prepare_v2(c.db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'",
                                 -1, &q.statement, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "reading its tables");
         while ((rc = sqlite3_step(q.statement)) == SQLITE_ROW) {
@@ -153,45 +179,55 @@ std::optional<SqliteStore::Damage> SqliteStore::OpenFile() {
         }
         if (rc != SQLITE_DONE) return failed(rc, "reading its tables");
     }
-    const bool fresh = format == 0 && objects == 0;
-    if (!fresh) {
-        if (format == 0) return Damage{"it is a database of something else (no format mark)"};
-        if (format != FormatVersion) return Damage{"it has an unknown format " + std::to_string(format)};
-        if (!hasPrefs) return Damage{"it has no prefs table"};
-        Query q;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &q.statement, nullptr);
-        if (rc != SQLITE_OK) return failed(rc, "reading its prefs table");
-        int columns = 0;
-        bool shaped = true;
-        while ((rc = sqlite3_step(q.statement)) == SQLITE_ROW) {
-            const std::string name = ColumnText(q.statement, 1), type = ColumnText(q.statement, 2);
-            const bool key = sqlite3_column_int(q.statement, 5) == 1;
-            if (columns == 0) shaped = shaped && key && SameName(name, "key") && SameName(type, "TEXT");
-            // The value column must not convert what is written: no declared type (or BLOB).
-            if (columns == 1) shaped = shaped && !key && SameName(name, "value") && (type.empty() || SameName(type, "BLOB"));
-            ++columns;
-        }
-        if (rc != SQLITE_DONE) return failed(rc, "reading its prefs table");
-        if (!shaped || columns != 2) return Damage{"its prefs table has another shape"};
+    fresh = format == 0 && objects == 0;  // e.g. an empty file
+    if (fresh) return std::nullopt;
+    if (format == 0) return Damage{"it is a database of something else (no format mark)"};
+    if (format != FormatVersion) return Damage{"it has an unknown format " + std::to_string(format)};
+    if (!hasPrefs) return Damage{"it has no prefs table"};
+
+    Query q;
+    rc = sqlite3_prepare_v2(c.db, "PRAGMA table_info(prefs)", -1, &q.statement, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "reading its prefs table");
+    int columns = 0;
+    bool shaped = true;
+    while ((rc = sqlite3_step(q.statement)) == SQLITE_ROW) {
+        const std::string name = ColumnText(q.statement, 1), type = ColumnText(q.statement, 2);
+        const bool key = sqlite3_column_int(q.statement, 5) == 1;
+        if (columns == 0) shaped = shaped && key && SameName(name, "key") && SameName(type, "TEXT");
+        // The value column must not convert what is written: no declared type (or BLOB).
+        if (columns == 1) shaped = shaped && !key && SameName(name, "value") && (type.empty() || SameName(type, "BLOB"));
+        ++columns;
     }
+    if (rc != SQLITE_DONE) return failed(rc, "reading its prefs table");
+    if (!shaped || columns != 2) return Damage{"its prefs table has another shape"};
+    return std::nullopt;
+}
+
+std::optional<SqliteStore::Damage> SqliteStore::OpenForWriting(bool fresh) {
+    auto failed = [&](const char* doing) {
+        throw StoreError("cannot open the store " + path_.string() + " (" + doing + "): " + sqlite3_errmsg(db_));
+    };
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        failed("opening");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    if (sqlite3_db_readonly(db_, "main") == 1) return Damage{"the file cannot be written"};
 
     {
         Query q;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &q.statement, nullptr);
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &q.statement, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(q.statement);
-        if (rc != SQLITE_ROW) return failed(rc, "switching it to WAL");
+        if (rc != SQLITE_ROW) failed("switching it to WAL");
         const std::string mode = ColumnText(q.statement, 0);
         if (mode != "wal") Log("store: " + path_.string() + " cannot use WAL here; journal mode stays " + mode);
     }
-    rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(rc, "setting synchronous");
-    if (fresh) {
-        rc = sqlite3_exec(db_, CreateSql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db_);
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw StoreError("cannot create the store " + path_.string() + ": " + message);
-        }
+    if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        failed("setting synchronous");
+    if (fresh && sqlite3_exec(db_, CreateSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw StoreError("cannot create the store " + path_.string() + ": " + message);
     }
     return std::nullopt;
 }

@@ -55,8 +55,10 @@ private:
     struct Damage {
         std::string reason;
     };
-    std::optional<Damage> OpenFile();  // nullopt: open and ready; throws on errors that are not damage
-    void CreateTables();
+    // Each gives nothing when all is well and throws StoreError on errors that are not damage.
+    std::optional<Damage> OpenFile();
+    std::optional<Damage> CheckFile(bool& fresh);
+    std::optional<Damage> OpenForWriting(bool fresh);
     void Prepare();
     void CloseFile();
     void MoveAside(const std::string& reason);
