@@ -1,0 +1,97 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace quiver::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: quiver [options]\n"
+           "\n"
+           "  --help               show this text\n"
+           "  --headless           no window: the same game on virtual clocks, as fast as it can run\n"
+           "  --fps N              headless: frames per second of game time (default 60)\n"
+           "  --frames N           stop after N frames\n"
+           "  --data-dir DIR       keep progress.db and the log in DIR\n"
+           "                       (default $XDG_DATA_HOME/quiver, or ~/.local/share/quiver)\n"
+           "  --seed N             seed the random numbers\n"
+           "  --scene NAME|INDEX   start in this scene instead of the start scene\n"
+           "  --script FILE        run an automation script (see README)\n"
+           "  --dump-ui            print the visible UI as JSON on stdout at the end\n"
+           "  --screenshot FILE    windowed: write the last frame as PNG at the end\n"
+           "  --size WxH           window size (default 1280x720)\n"
+           "  --fullscreen         start in full screen\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump-ui") {
+            o.dumpUi = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--data-dir") {
+            if (auto v = value("a directory")) o.dataDir = *v;
+        } else if (a == "--script") {
+            if (auto v = value("a file")) o.script = *v;
+        } else if (a == "--screenshot") {
+            if (auto v = value("a PNG file")) o.screenshot = *v;
+        } else if (a == "--scene") {
+            if (auto v = value("a scene name or build index")) o.scene = *v;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (auto v = value("a number of frames"); v && (!ParseNumber(*v, n) || n < 0))
+                r.error = "--frames needs a whole number of frames, not \"" + *v + "\"";
+            else
+                o.frames = n;
+        } else if (a == "--seed") {
+            unsigned n = 0;
+            if (auto v = value("a number"); v && !ParseNumber(*v, n))
+                r.error = "--seed needs a whole number, not \"" + *v + "\"";
+            else
+                o.seed = n;
+        } else if (a == "--fps") {
+            double f = 0;
+            if (auto v = value("frames per second"); v && (!ParseNumber(*v, f) || f < 1 || f > 1000))
+                r.error = "--fps needs a number from 1 to 1000, not \"" + *v + "\"";
+            else
+                o.fps = f;
+        } else if (a == "--size") {
+            if (auto v = value("WIDTHxHEIGHT")) {
+                const size_t x = v->find('x');
+                if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
+                    !ParseNumber(v->substr(x + 1), o.height) || o.width < 64 || o.height < 64)
+                    r.error = "--size needs WIDTHxHEIGHT such as 1280x720, not \"" + *v + "\"";
+            }
+        } else {
+            r.error = "unknown option \"" + a + "\" (see --help)";
+        }
+    }
+    return r;
+}
+
+}  // namespace quiver::app

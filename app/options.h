@@ -1,0 +1,32 @@
+#pragma once
+// The quiver executable's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quiver::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string dataDir;               // empty: $XDG_DATA_HOME/quiver
+    std::optional<long long> frames;   // stop after this many frames
+    std::optional<unsigned> seed;
+    double fps = 60;                   // headless: frames per game second
+    std::string script;                // automation script
+    bool dumpUi = false;
+    std::string screenshot;            // windowed: PNG of the last frame
+    std::string scene;                 // start scene, by name or build index
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is fine
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace quiver::app

@@ -1,0 +1,167 @@
+#include "app/run.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/script.h"
+#include "app/ui_dump.h"
+#include "platform/engine.h"
+#include "runtime/core/app_services.h"
+#include "runtime/core/clocks.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/log.h"
+#include "runtime/store/data_directory.h"
+#include "runtime/store/sqlite_store.h"
+#include "runtime/store/store_error.h"
+#include "scenes/scene_registry.h"
+#ifdef QUIVER_HAVE_WINDOW
+#include "runtime/sdl/windowed_runtime.h"
+#endif
+
+namespace quiver::app {
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+void OnStopSignal(int) { gStopSignal = 1; }
+
+int StartSceneIndex(engine::Engine& e, const std::string& scene) {
+    if (scene.empty()) return e.sceneCount() > 0 ? e.scenes().front().buildIndex : -1;
+    int index = -1;
+    try {
+        size_t used = 0;
+        index = std::stoi(scene, &used);
+        if (used != scene.size()) index = -1;
+    } catch (...) {
+        index = -1;
+    }
+    if (index < 0) index = e.BuildIndexOf(scene);
+    return index;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    namespace fs = std::filesystem;
+
+    std::unique_ptr<ScriptDriver> driver;
+    if (!o.script.empty()) {
+        ScriptParse parsed = LoadScript(o.script);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "quiver: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        driver = std::make_unique<ScriptDriver>(std::move(parsed.commands));
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<engine::SqliteStore> store;
+    try {
+        dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : fs::path(o.dataDir);
+        engine::PrepareDataDirectory(dataDir);
+        engine::Log::OpenFile((dataDir / "quiver.log").string());
+        store = std::make_unique<engine::SqliteStore>(dataDir);
+    } catch (const engine::StoreError& e) {
+        std::fprintf(stderr, "quiver: %s\n", e.what());
+        return 1;
+    }
+
+    // Headless runs step fixed frames on virtual clocks that start at the real wall time, so an
+    // hour of play takes seconds and calendar time (power timers) moves with the frames.
+    engine::SystemWallClock systemWall;
+    engine::SystemFrameClock systemFrames;
+    const int64_t nowUtc = systemWall.UtcNowTicks();
+    engine::VirtualWallClock virtualWall(nowUtc, systemWall.UtcOffsetSecondsAt(nowUtc));
+    engine::VirtualFrameClock virtualFrames(1.0 / o.fps);
+    engine::SystemAppServices systemApp;
+    engine::RecordingAppServices recordingApp;
+
+    engine::EngineConfig config;
+    config.store = store.get();
+    if (o.headless) {
+        config.frameClock = &virtualFrames;
+        config.wallClock = &virtualWall;
+        config.advanceWithFrames = &virtualWall;
+        config.app = &recordingApp;
+    } else {
+        config.frameClock = &systemFrames;
+        config.wallClock = &systemWall;
+        config.app = &systemApp;
+    }
+    config.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
+    if (o.headless) config.screenSize = {1920, 1080};
+    engine::Engine engine(config);
+    engine::Random::InitState(o.seed ? *o.seed : static_cast<unsigned>(std::time(nullptr)));
+    engine::Debug::Log("quiver " + engine.version() + (o.headless ? " (headless)" : "") + ", data in " +
+                       dataDir.string());
+
+    for (auto& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
+
+#ifdef QUIVER_HAVE_WINDOW
+    std::unique_ptr<engine::WindowedRuntime> window;
+    if (!o.headless) {
+        engine::WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullscreen = o.fullscreen;
+        wo.contentDir = QUIVER_CONTENT_DIR;
+        std::string error;
+        window = engine::WindowedRuntime::Create(engine, wo, error);
+        if (!window) {
+            std::fprintf(stderr, "quiver: %s\n", error.c_str());
+            return 1;
+        }
+    }
+#else
+    if (!o.headless) {
+        std::fprintf(stderr, "quiver: this build has no window; run with --headless\n");
+        return 1;
+    }
+#endif
+
+    if (engine.sceneCount() == 0) {
+        engine::Debug::Log("no scenes are registered yet: nothing to play");
+        engine.Quit();
+        if (o.dumpUi) std::cout << DumpUiJson(engine) << std::endl;
+        return 0;
+    }
+    const int start = StartSceneIndex(engine, o.scene);
+    if (start < 0 || !engine.LoadSceneNow(start)) {
+        std::fprintf(stderr, "quiver: no scene \"%s\" (see the scene list in the README)\n", o.scene.c_str());
+        return 2;
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    long long frames = 0;
+    while (!engine.quitRequested() && !gStopSignal) {
+        if (o.frames && frames >= *o.frames) break;
+        if (driver) {
+            driver->BeforeFrame(engine);
+            // A headless script run with no frame limit ends with its script.
+            if (driver->finished() && o.headless && !o.frames) break;
+            if (engine.quitRequested()) break;
+        }
+        engine.Step();
+        ++frames;
+#ifdef QUIVER_HAVE_WINDOW
+        if (window && window->closeRequested()) break;
+#endif
+    }
+    engine.Quit();
+
+    int code = 0;
+#ifdef QUIVER_HAVE_WINDOW
+    if (window && !o.screenshot.empty() && !window->SaveScreenshot(o.screenshot)) code = 1;
+#endif
+    if (o.headless && !o.screenshot.empty())
+        engine::Debug::LogWarning("--screenshot needs a window; ignored with --headless");
+    if (o.dumpUi) std::cout << DumpUiJson(engine) << std::endl;
+    if (driver && driver->failures() > 0) code = 3;
+    return code;
+}
+
+}  // namespace quiver::app

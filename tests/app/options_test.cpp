@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+using quiver::app::ParseOptions;
+
+namespace {
+
+TEST(Options, ReadTheFlagsOfAHeadlessRun) {
+    auto r = ParseOptions({"--headless", "--data-dir", "/tmp/q", "--frames", "120", "--seed", "7", "--fps", "30",
+                           "--script", "s.txt", "--dump-ui", "--scene", "Main Menu Forest", "--size", "1920x1080"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, "/tmp/q");
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.fps, 30);
+    EXPECT_EQ(r.options.script, "s.txt");
+    EXPECT_TRUE(r.options.dumpUi);
+    EXPECT_EQ(r.options.scene, "Main Menu Forest");
+    EXPECT_EQ(r.options.width, 1920);
+}
+
+TEST(Options, RefuseWhatTheyCannotUse) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--frames"}, "--frames needs a number of frames"},
+        {{"--frames", "ten"}, "--frames needs a whole number of frames, not \"ten\""},
+        {{"--frames", "-3"}, "--frames needs a whole number of frames, not \"-3\""},
+        {{"--fps", "0"}, "--fps needs a number from 1 to 1000, not \"0\""},
+        {{"--size", "big"}, "--size needs WIDTHxHEIGHT such as 1280x720, not \"big\""},
+        {{"--warp"}, "unknown option \"--warp\" (see --help)"},
+    };
+    for (auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args.front();
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+#include "tests/support/harness.h"
+
+using namespace engine;
+using quiver::app::ParseScript;
+using quiver::app::ScriptDriver;
+
+namespace {
+
+TEST(Script, ParsesEveryCommand) {
+    auto r = ParseScript(
+        "# menu to level\n"
+        "wait 2.5\n"
+        "wait-real 1\n"
+        "frames 3\n"
+        "press Canvas/Main Menu/Play\n"
+        "hold \"Lean Left\"\n"
+        "release Fire\n"
+        "axis Joystick Move X -0.5\n"
+        "key Escape\n"
+        "\n"
+        "log-ui\n"
+        "quit\n",
+        "s.txt");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 10u);
+    EXPECT_EQ(r.commands[3].name, "Canvas/Main Menu/Play");
+    EXPECT_EQ(r.commands[4].name, "Lean Left");
+    EXPECT_EQ(r.commands[6].name, "Joystick Move X");
+    EXPECT_EQ(r.commands[6].value, -0.5);
+    EXPECT_EQ(r.commands[9].line, 12);
+}
+
+TEST(Script, NamesTheLineOfAMistake) {
+    EXPECT_EQ(ParseScript("wait 1\nprss OK\n", "s.txt").error, "s.txt:2: unknown command \"prss\"");
+    EXPECT_EQ(ParseScript("wait soon\n", "s.txt").error, "s.txt:1: wait needs a number of seconds, not \"soon\"");
+    EXPECT_EQ(ParseScript("axis Fire\n", "s.txt").error,
+              "s.txt:1: axis needs a name and a value, e.g. \"axis Joystick Move X 0.5\"");
+    EXPECT_EQ(ParseScript("key Meta\n", "s.txt").error,
+              "s.txt:1: unknown key \"Meta\" (Escape, Space, Return, Tab, Backspace, F11)");
+    EXPECT_TRUE(ParseScript("press\n", "s.txt").commands.empty());
+}
+
+// A counter scene: a button that counts its clicks into a text, and a component that records
+// what the input state says.
+struct Watcher : Component {
+    bool sawFire = false;
+    float moveX = 0;
+    bool sawBack = false;
+    void Update() override {
+        sawFire = sawFire || Input::GetButton("Fire");
+        moveX = Input::GetAxisRaw("Joystick Move X");
+        sawBack = sawBack || Input::BackKeyPressed();
+    }
+};
+
+TEST(Script, DrivesTheGameThroughButtonsInputsAndWaits) {
+    testing_support::Harness h;
+    h.RegisterScene(0, "s", [] {
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* b = GameObject::Create("Count", canvas);
+        b->AddComponent<RectTransform>();
+        auto* text = b->AddComponent<Text>();
+        text->text = "0";
+        b->AddComponent<Button>()->onClick.AddListener([text] { text->text = std::to_string(std::stoi(text->text) + 1); });
+        GameObject::Create("Watcher")->AddComponent<Watcher>();
+    });
+    h.LoadScene(0);
+    auto parsed = ParseScript(
+        "press Canvas/Count\n"
+        "wait 1\n"
+        "press Canvas/Count\n"
+        "hold Fire\n"
+        "axis Joystick Move X 0.6\n"
+        "key Escape\n"
+        "frames 2\n"
+        "press Canvas/Missing\n",
+        "s.txt");
+    ASSERT_EQ(parsed.error, "");
+    ScriptDriver d(parsed.commands);
+    int frames = 0;
+    while (!d.finished() && frames < 1000) {
+        d.BeforeFrame(h.engine());
+        if (frames == 30) {
+            EXPECT_EQ(h.TextAt("Canvas/Count"), "1") << "the wait holds back the second press";
+        }
+        h.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 62, 1);
+    EXPECT_EQ(h.TextAt("Canvas/Count"), "2");
+    auto* w = FindObjectOfType<Watcher>();
+    EXPECT_TRUE(w->sawFire);
+    EXPECT_FLOAT_EQ(w->moveX, 0.6f);
+    EXPECT_TRUE(w->sawBack);
+    EXPECT_EQ(d.failures(), 1) << "the missing button counts as a failure";
+}
+
+}  // namespace
