@@ -29,6 +29,8 @@ void World::Attach(GameObject& g, std::unique_ptr<Component> c) {
     raw->gameObject_ = &g;
     g.components_.push_back(std::move(c));
     components_.push_back(raw);
+    if (dynamic_cast<AudioSource*>(raw) || dynamic_cast<Animation*>(raw) || dynamic_cast<Animator*>(raw))
+        models_.push_back(raw);
     if (g.activeInHierarchy_) Activate(*raw);
 }
 
@@ -181,9 +183,9 @@ void World::RunLateUpdate() {
 }
 
 void World::AdvanceModels(float gameDelta, float realDelta) {
-    const size_t n = components_.size();
+    const size_t n = models_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = models_[i];
         if (!c->enableCalled_) continue;
         if (auto* a = dynamic_cast<AudioSource*>(c)) {
             a->AdvanceModel(realDelta);
@@ -211,13 +213,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.routineCount_ > 0) detail::context().routines->StopOwnedBy(&c);
     if (c.awoken_) c.OnDestroy();
     c.dead_ = true;
-    ForgetComponent(&c);
     needsCompact_ = true;
-}
-
-void World::ForgetComponent(Component* c) {
-    std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingActivation_.begin(), pendingActivation_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void World::DestroyNow(GameObject& g) {
@@ -268,6 +264,11 @@ void World::RunDestroys(double gameTimeNow) {
 void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
+    // Queued pointers to the dead go before the dead are freed.
+    auto dead = [](Component* c) { return c && c->dead_; };
+    std::replace_if(startQueue_.begin(), startQueue_.end(), dead, nullptr);
+    std::replace_if(pendingActivation_.begin(), pendingActivation_.end(), dead, nullptr);
+    std::erase_if(models_, dead);
     std::erase_if(components_, [](Component* c) { return c->dead_; });
     for (auto& o : objects_) {
         if (o->dead_) continue;

@@ -54,10 +54,10 @@ private:
     void DestroyNow(GameObject& g);
     void DestroyComponentNow(Component& c);
     void Compact();
-    void ForgetComponent(Component* c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;               // creation order
+    std::vector<Component*> models_;                   // audio sources and animation players
     std::vector<Component*> startQueue_;
     std::vector<Component*> pendingActivation_;
     std::vector<GameObject*> destroyQueue_;
