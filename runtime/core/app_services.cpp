@@ -48,9 +48,19 @@ void SystemAppServices::OpenURL(std::string_view url) {
         Debug::LogWarning("could not start xdg-open for " + arg);
         return;
     }
-    // xdg-open returns quickly; reap it without blocking the frame for long.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // xdg-open hands the address on and exits; reap finished ones without blocking the frame.
+    children_.push_back(static_cast<int>(pid));
+    std::erase_if(children_, [](int p) {
+        int status = 0;
+        return waitpid(p, &status, WNOHANG) != 0;
+    });
+}
+
+SystemAppServices::~SystemAppServices() {
+    for (int p : children_) {
+        int status = 0;
+        waitpid(p, &status, 0);
+    }
 }
 
 void RecordingAppServices::OpenURL(std::string_view url) {

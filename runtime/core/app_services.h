@@ -23,6 +23,7 @@ int ReadSystemMemoryMB(const char* meminfoPath = "/proc/meminfo");
 // The desktop: xdg-open started with an argument vector (no shell), /proc/meminfo.
 class SystemAppServices final : public AppServices {
 public:
+    ~SystemAppServices() override;
     void OpenURL(std::string_view url) override;
     void Vibrate() override {}
     void SetKeepAwake(bool keepAwake) override { keepAwake_ = keepAwake; }
@@ -31,6 +32,7 @@ public:
 
 private:
     bool keepAwake_ = false;
+    std::vector<int> children_;  // xdg-open processes not yet reaped
 };
 
 // Headless runs and tests: every request is recorded (and logged), nothing leaves the process.
