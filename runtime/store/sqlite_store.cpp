@@ -269,12 +269,13 @@ void SqliteStore::Prepare() {
         "INSERT INTO prefs(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     delete_ = PrepareOne("DELETE FROM prefs WHERE key = ?1");
     deleteAll_ = PrepareOne("DELETE FROM prefs");
-    begin_ = PrepareOne("BEGIN IMMEDIATE");
+    beginRead_ = PrepareOne("BEGIN");
+    beginWrite_ = PrepareOne("BEGIN IMMEDIATE");
     commit_ = PrepareOne("COMMIT");
 }
 
 void SqliteStore::CloseFile() {
-    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_}) {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_, &beginRead_, &beginWrite_, &commit_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -283,6 +284,7 @@ void SqliteStore::CloseFile() {
 }
 
 bool SqliteStore::Find(std::string_view key) {
+    BeginReading();
     if (BindText(select_, 1, key) != SQLITE_OK) {
         Report("read", key);
         return false;
@@ -342,20 +344,50 @@ void SqliteStore::DeleteAll() {
 }
 
 void SqliteStore::Commit() {
-    if (sqlite3_get_autocommit(db_)) return;  // nothing written since the last commit
-    ResetOnExit reset{commit_};
-    // On failure the transaction stays open and the writes readable; the next commit tries again.
-    if (sqlite3_step(commit_) != SQLITE_DONE) Report("commit", "the frame's writes");
+    if (EndTransaction()) return;
+    // The transaction stays open and its writes readable; the next commit tries again.
+    Report("commit", "the frame's writes");
 }
 
-bool SqliteStore::hasPendingWrites() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool SqliteStore::EndTransaction() {
+    if (sqlite3_get_autocommit(db_)) {  // nothing read or written since the last commit
+        writing_ = false;
+        return true;
+    }
+    ResetOnExit reset{commit_};
+    if (sqlite3_step(commit_) != SQLITE_DONE) return false;
+    writing_ = false;
+    return true;
+}
+
+bool SqliteStore::hasPendingWrites() const { return db_ && writing_ && !sqlite3_get_autocommit(db_); }
+
+// A read opens the frame's transaction as a reading one: a read inside a transaction costs a fraction
+// of one that has to take a snapshot of its own.
+void SqliteStore::BeginReading() {
+    if (!sqlite3_get_autocommit(db_)) return;
+    writing_ = false;
+    ResetOnExit reset{beginRead_};
+    if (sqlite3_step(beginRead_) != SQLITE_DONE) Report("start a transaction to read", "");  // reads still work
+}
 
 bool SqliteStore::BeginWriting(std::string_view key) {
-    if (!sqlite3_get_autocommit(db_)) return true;  // the frame's transaction is already open
-    ResetOnExit reset{begin_};
-    if (sqlite3_step(begin_) == SQLITE_DONE) return true;
-    Report("start a transaction to write", key);
-    return false;
+    if (!sqlite3_get_autocommit(db_)) {
+        if (writing_) return true;  // the frame's transaction is already writing
+        // A reading transaction ends first: taking the write lock afresh waits for a busy file,
+        // upgrading a snapshot would not.
+        if (!EndTransaction()) {
+            Report("end the reading transaction to write", key);
+            return false;
+        }
+    }
+    ResetOnExit reset{beginWrite_};
+    if (sqlite3_step(beginWrite_) != SQLITE_DONE) {
+        Report("start a transaction to write", key);
+        return false;
+    }
+    writing_ = true;
+    return true;
 }
 
 void SqliteStore::Report(std::string_view what, std::string_view key) {

@@ -1,9 +1,11 @@
 #pragma once
 // The SQLite backend: progress.db in the data directory (layout in runtime/store/README.md).
 //
-// Writes are readable at once: the first write after a commit opens a transaction and Commit() ends
-// it, so all the writes of one frame reach the disk as one transaction. The file runs in WAL mode
-// with synchronous=NORMAL: a committed frame survives the process being killed.
+// Writes are readable at once. The first access after a commit opens the frame's transaction (reads
+// share it, which makes them cheap; the first write makes it a writing one) and Commit() ends it, so
+// all the writes of one frame reach the disk as one transaction. The file runs in WAL mode with
+// synchronous=NORMAL: a committed frame survives the process being killed. Another process sees the
+// frame's writes after its commit, and this one sees another's after its own next commit.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -65,7 +67,9 @@ private:
 
     sqlite3_stmt* PrepareOne(const char* sql);
     bool Find(std::string_view key);  // steps the select to the key's row; the caller resets it
+    void BeginReading();
     bool BeginWriting(std::string_view key);
+    bool EndTransaction();  // false when the commit failed
     void Report(std::string_view what, std::string_view key);
     void Log(const std::string& line);
 
@@ -77,8 +81,10 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* beginRead_ = nullptr;
+    sqlite3_stmt* beginWrite_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
+    bool writing_ = false;  // the open transaction has taken the write lock
     int errorsLogged_ = 0;
 };
 

@@ -94,7 +94,16 @@ TEST(StoreSqlite, WritesReachOtherReadersOnlyWithTheCommit) {
     EXPECT_FALSE(other.HasKey("USER_POWER_"));
     game.Commit();
     EXPECT_FALSE(game.hasPendingWrites());
+    EXPECT_FALSE(other.HasKey("USER_POWER_"));  // the other keeps its frame's view until its own commit
+    other.Commit();
     EXPECT_EQ(other.GetInt("USER_POWER_"), 5);
+    // Both write in turn, each frame waiting for the other's commit.
+    other.SetInt("USER_POWER_", 4);
+    other.Commit();
+    game.SetInt("CURRENT_GOLD", 1);
+    EXPECT_EQ(game.GetInt("USER_POWER_"), 4);
+    game.Commit();
+    EXPECT_FALSE(game.hasPendingWrites());
 }
 
 TEST(StoreSqlite, FileLayoutIsTheDocumentedOne) {
