@@ -63,7 +63,8 @@ int Run(const Options& o) {
         dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : fs::path(o.dataDir);
         engine::PrepareDataDirectory(dataDir);
         engine::Log::OpenFile((dataDir / "quiver.log").string());
-        store = std::make_unique<engine::SqliteStore>(dataDir);
+        store = std::make_unique<engine::SqliteStore>(
+            dataDir, [](std::string_view line) { engine::Log::Write(engine::LogLevel::Error, line); });
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "quiver: %s\n", e.what());
         return 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/engine/app.h"
 #include "platform/engine/store.h"
 #include "store/constants.h"
 
@@ -32,8 +33,8 @@ std::optional<DateTime> Constants::GetDate(std::string_view key) {
     if (text.empty() && !PlayerPrefs::HasKey(key)) return std::nullopt;
     if (const auto code = ParseCode(text)) return DateTime::FromBinary(*code);
     // Bad data must not stop the game: the readers go on as if nothing were stored.
-    std::fprintf(stderr, "Constants: %.*s holds \"%.40s\", which is not a date code; treating it as not stored\n",
-                 static_cast<int>(key.size()), key.data(), text.c_str());
+    engine::Debug::LogWarning("Constants: " + std::string(key) + " holds \"" + text.substr(0, 40) +
+                              "\", which is not a date code; treating it as not stored");
     return std::nullopt;
 }
 
