@@ -100,13 +100,18 @@ void DrawPower(Raster& r) {
 
 void DrawBow(Raster& r) {
     const Color woodTop{0.78f, 0.5f, 0.24f}, woodBottom{0.52f, 0.3f, 0.12f};
-    const Vector2 c{0.92f, 0.5f};
-    const float radius = 0.52f, from = kPi * 0.68f, to = kPi * 1.32f;
+    const Vector2 c{0.86f, 0.5f};
+    const float radius = 0.5f, from = kPi * 0.7f, to = kPi * 1.3f;
     const Vector2 t0 = c + Vector2{std::cos(from), std::sin(from)} * radius;
     const Vector2 t1 = c + Vector2{std::cos(to), std::sin(to)} * radius;
     r.Fill(Segment(t0, t1, 0.012f), {0.95f, 0.93f, 0.86f});
     Solid(r, Arc(c, radius, 0.04f, from, to), woodTop, woodBottom, {0.3f, 0.16f, 0.06f}, 0.02f);
     r.Fill(RoundBox({c.x - radius, 0.5f}, {0.05f, 0.09f}, 0.02f), {0.25f, 0.15f, 0.1f});
+    // A nocked arrow across the bow.
+    r.Fill(Segment({0.2f, 0.5f}, {0.8f, 0.5f}, 0.016f), {0.86f, 0.72f, 0.48f});
+    r.Fill(Polygon({{0.1f, 0.5f}, {0.22f, 0.44f}, {0.22f, 0.56f}}), kSteelTop, kSteelBottom);
+    r.Fill(Polygon({{0.7f, 0.5f}, {0.84f, 0.5f}, {0.88f, 0.42f}, {0.76f, 0.42f}}), {0.95f, 0.3f, 0.25f});
+    r.Fill(Polygon({{0.7f, 0.5f}, {0.84f, 0.5f}, {0.88f, 0.58f}, {0.76f, 0.58f}}), {0.75f, 0.12f, 0.1f});
 }
 
 void DrawArrow(Raster& r) {

@@ -30,7 +30,7 @@ class Raster {
 public:
     explicit Raster(int size) : Raster(size, size) {}
     Raster(int width, int height)
-        : width_(width), height_(height), px_(static_cast<size_t>(width) * static_cast<size_t>(height)) {}
+        : width_(width), height_(height), px_(static_cast<size_t>(width) * static_cast<size_t>(height), Color::clear()) {}
     // Paints the shape in a vertical gradient from `top` to `bottom` (over what is there).
     void Fill(const Sdf& shape, Color top, Color bottom);
     void Fill(const Sdf& shape, Color c) { Fill(shape, c, c); }
