@@ -10,6 +10,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/random.h"
 #include "platform/engine/object.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/render.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
