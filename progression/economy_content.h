@@ -1,0 +1,36 @@
+#pragma once
+// The menu's content: level cards and chapters of both modes, bows, arrow types and the daily bonus
+// row, read from the content directory and checked field by field and as a whole (six cards per
+// chapter with levels, coming-soon chapters after the real ones, required bows that exist, the same
+// number of cards and chapters in both modes).
+//
+// Files: level_cards_mode0.json, level_cards_mode1.json, chapters_mode0.json, chapters_mode1.json,
+// bows.json, arrows.json, daily_bonus.json.
+#include <string>
+#include <vector>
+
+#include "progression/content_json.h"
+#include "progression/daily_bonus.h"
+#include "progression/level_card.h"
+#include "progression/weapon_economy.h"
+
+namespace quiver {
+
+struct MenuContent {
+    LevelCardList levelCards1, levelCards2;  // mode 0, mode 1
+    ChapterList chaptersList1, chaptersList2;
+    std::vector<BowEconomy> bowEconomy;
+    std::vector<ArrowEconomy> arrowEconomy;
+    std::vector<Bonus> dailyBonuses;
+};
+
+ContentResult<LevelCardList> LoadLevelCards(const std::string& file);
+ContentResult<ChapterList> LoadChapters(const std::string& file);
+ContentResult<std::vector<BowEconomy>> LoadBows(const std::string& file);
+ContentResult<std::vector<ArrowEconomy>> LoadArrows(const std::string& file);
+ContentResult<std::vector<Bonus>> LoadDailyBonuses(const std::string& file);
+
+// Everything above from `directory`, with the checks across files.
+ContentResult<MenuContent> LoadMenuContent(const std::string& directory);
+
+}  // namespace quiver
