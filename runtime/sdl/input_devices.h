@@ -1,0 +1,98 @@
+#pragma once
+// The keyboard, the mouse, game controllers (plugged in and out while running) and touch screens,
+// mapped through the bindings onto the input state: named axes and buttons (shared with the
+// on-screen controls through the input mixer), the engine's keys, mouse buttons and position, and
+// touches. Each event is applied as it arrives, so a tap shorter than a frame still counts.
+//
+// Positions are in drawable pixels with the origin at the lower left. A touch also arrives from
+// SDL as a mouse press; that press moves the mouse position and button 0 (the game treats the
+// start of a touch as a click) but never a binding, so a finger on the look pad does not fire.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/engine/math.h"
+#include "runtime/core/engine.h"
+#include "runtime/sdl/input_bindings.h"
+#include "runtime/sdl/sdl_events.h"
+
+namespace engine {
+
+class SdlInputDevices : public SdlEventHandler, public EngineSystem {
+public:
+    // Reads the bindings and starts SDL's controller support; null with a one-line reason in
+    // `error` when the bindings are broken.
+    static std::unique_ptr<SdlInputDevices> Create(const std::string& bindingsPath, std::string& error);
+    // Works on synthetic events alone: no SDL initialisation needed.
+    explicit SdlInputDevices(InputBindings bindings);
+    ~SdlInputDevices() override;
+    SdlInputDevices(const SdlInputDevices&) = delete;
+    SdlInputDevices& operator=(const SdlInputDevices&) = delete;
+
+    void HandleEvent(const SDL_Event& event) override;
+    // Applies the cursor lock (relative mouse mode) the game asked for.
+    void PollInput(InputState& state) override;
+
+    // Window size in points (mouse coordinates) and pixels (drawable). Read from the window that
+    // an event names; tests without a window set it here.
+    void SetWindowSize(Vector2 points, Vector2 pixels);
+    int controllerCount() const { return static_cast<int>(pads_.size()); }
+
+private:
+    struct Target {
+        enum class Kind { Axis, Button, Key } kind;
+        int index;
+    };
+    struct Pad {
+        SDL_JoystickID id = -1;
+        SDL_GameController* handle = nullptr;  // null for a controller known only from its events
+        std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
+        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+    };
+    struct Motion {
+        int axis;  // into bindings_.axes
+        float scale;
+    };
+
+    void Index();
+    void AddTargets(const ButtonBinding& b, Target t);
+    void Refresh(const std::vector<Target>& targets);
+    void RefreshAll();
+    void Write(Target t);
+    bool Held(const ButtonBinding& b) const;
+    float Value(const AxisBinding& b) const;
+    Pad& PadFor(SDL_JoystickID id);
+    void OpenController(int deviceIndex);
+    void CloseController(SDL_JoystickID id);
+    void ReleaseAll();
+    void UpdateWindowSize(Uint32 windowId);
+    Vector2 ToPixels(float x, float y) const;  // mouse coordinates (points, y down)
+    Vector2 NormalizedToPixels(float x, float y) const;  // touch coordinates (0..1, y down)
+    int FingerSlot(SDL_FingerID finger, bool create);
+
+    InputBindings bindings_;
+    std::array<bool, SDL_NUM_SCANCODES> keys_{};
+    std::array<bool, 8> mouse_{};
+    std::vector<Pad> pads_;
+    std::array<std::vector<Target>, SDL_NUM_SCANCODES> byKey_;
+    std::array<std::vector<Target>, 8> byMouse_;
+    std::array<std::vector<Target>, SDL_CONTROLLER_BUTTON_MAX> byPadButton_;
+    std::array<std::vector<Target>, SDL_CONTROLLER_AXIS_MAX> byPadAxis_;
+    std::vector<Target> all_;
+    std::vector<Motion> motionX_, motionY_, wheel_;
+    struct Finger {
+        bool used = false;
+        SDL_FingerID id = 0;
+    };
+    std::vector<Finger> fingers_;  // the slot is the touch's id in the input state
+    Vector2 windowPoints_, windowPixels_;
+    bool windowKnown_ = false;
+    bool ownsControllerSubsystem_ = false;
+    bool cursorLocked_ = false;
+    bool cursorFailureLogged_ = false;
+};
+
+}  // namespace engine

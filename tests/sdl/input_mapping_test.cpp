@@ -1,0 +1,258 @@
+// The SDL devices fed with synthetic events: no window and no SDL initialisation.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/engine/cursor.h"
+#include "platform/touch.h"
+#include "runtime/sdl/input_devices.h"
+#include "tests/support/harness.h"
+
+using namespace engine;
+
+namespace {
+
+std::string ContentFile(const char* name) {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/")) + "/content/" + name;
+}
+
+SDL_Event Key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    return e;
+}
+SDL_Event PadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+SDL_Event PadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = pad;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {  // x, y: 0..1 from the top left
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event MouseButton(Uint8 button, bool down, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    return e;
+}
+SDL_Event MouseMotion(int x, int y, int dx, int dy, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    e.motion.which = which;
+    return e;
+}
+
+class InputMapping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        devices = SdlInputDevices::Create(ContentFile("input.json"), error);
+        ASSERT_TRUE(devices) << error;
+        // A HiDPI window: 960×540 points drawn at 1920×1080 pixels.
+        devices->SetWindowSize({960, 540}, {1920, 1080});
+    }
+    void Send(const SDL_Event& e) { devices->HandleEvent(e); }
+    float Axis(const char* name) { return Input::GetAxisRaw(name); }
+
+    testing_support::Harness h;
+    std::unique_ptr<SdlInputDevices> devices;
+};
+
+TEST_F(InputMapping, KeyControllerAndTouchReachTheSameAxis) {
+    // The touch stick: ring radius 100 canvas units (= pixels at 1920×1080) around (300, 300).
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    touch::CreateJoystick(canvas, "Stick", {0, 0}, {300, 300}, 200);
+
+    Send(Key(SDL_SCANCODE_D, true));
+    h.Step();
+    EXPECT_EQ(Axis("Joystick Move X"), 1);
+    Send(Key(SDL_SCANCODE_D, false));
+    h.Step();
+    EXPECT_EQ(Axis("Joystick Move X"), 0);
+
+    Send(PadAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 16384));
+    Send(PadAxis(7, SDL_CONTROLLER_AXIS_LEFTY, -32768));  // stick pushed up: SDL reads negative
+    h.Step();
+    EXPECT_NEAR(Axis("Joystick Move X"), 0.5f, 1e-3f);
+    EXPECT_EQ(Axis("Joystick Move Y"), 1);
+    Send(PadAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 0));
+    Send(PadAxis(7, SDL_CONTROLLER_AXIS_LEFTY, 0));
+    h.Step();
+    EXPECT_EQ(Axis("Joystick Move X"), 0);
+
+    // A finger on the stick's centre, then 75 pixels to the left.
+    Send(Finger(SDL_FINGERDOWN, 1001, 300.f / 1920, 1 - 300.f / 1080));
+    h.Step();
+    Send(Finger(SDL_FINGERMOTION, 1001, 225.f / 1920, 1 - 300.f / 1080));
+    h.Step(2);
+    EXPECT_NEAR(Axis("Joystick Move X"), -0.75f, 1e-3f);
+
+    // All three at once: the largest magnitude wins, whoever it comes from.
+    Send(PadAxis(7, SDL_CONTROLLER_AXIS_LEFTX, 9830));  // 0.3
+    h.Step();
+    EXPECT_NEAR(Axis("Joystick Move X"), -0.75f, 1e-3f);
+    Send(Key(SDL_SCANCODE_RIGHT, true));
+    h.Step();
+    EXPECT_EQ(Axis("Joystick Move X"), 1);
+    Send(Key(SDL_SCANCODE_RIGHT, false));
+    Send(Finger(SDL_FINGERUP, 1001, 225.f / 1920, 1 - 300.f / 1080));
+    h.Step(2);
+    EXPECT_NEAR(Axis("Joystick Move X"), 0.3f, 1e-3f);
+}
+
+TEST_F(InputMapping, ButtonsFromSeveralInputsAreHeldWhileAnyIs) {
+    Send(Key(SDL_SCANCODE_SPACE, true));
+    Send(PadButton(3, SDL_CONTROLLER_BUTTON_A, true));
+    h.Step();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    Send(Key(SDL_SCANCODE_SPACE, false));
+    h.Step();
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButtonUp("Jump"));
+    Send(PadButton(3, SDL_CONTROLLER_BUTTON_A, false));
+    h.Step();
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+
+    // A tap shorter than a frame still reads as one press.
+    Send(Key(SDL_SCANCODE_R, true));
+    Send(Key(SDL_SCANCODE_R, false));
+    h.Step();
+    EXPECT_TRUE(Input::GetButtonDown("Reload"));
+}
+
+TEST_F(InputMapping, BackKeyAndPauseFromKeyboardAndController) {
+    struct Case {
+        SDL_Event down, up;
+        bool pause;
+    };
+    const Case cases[] = {
+        {Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false), true},
+        {PadButton(1, SDL_CONTROLLER_BUTTON_BACK, true), PadButton(1, SDL_CONTROLLER_BUTTON_BACK, false), false},
+        {PadButton(1, SDL_CONTROLLER_BUTTON_START, true), PadButton(1, SDL_CONTROLLER_BUTTON_START, false), true},
+    };
+    for (const Case& c : cases) {
+        Send(c.down);
+        h.Step();
+        EXPECT_TRUE(Input::BackKeyPressed());
+        EXPECT_EQ(Input::GetButtonDown("Pause"), c.pause);
+        Send(c.up);
+        h.Step();
+        EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    }
+}
+
+TEST_F(InputMapping, ControllerTriggerAndDpad) {
+    Send(PadAxis(2, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    Send(PadButton(2, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+    Send(PadButton(2, SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+    Send(PadAxis(2, SDL_CONTROLLER_AXIS_RIGHTX, -32768));
+    h.Step();
+    EXPECT_EQ(Axis("Xbox R Trigger"), 1);
+    EXPECT_EQ(Axis("Xbox Dpad X"), -1);
+    EXPECT_EQ(Axis("Xbox Dpad Y"), 1);
+    EXPECT_EQ(Axis("Joystick Look X"), -1);
+    // Unplugging the controller lets go of everything it held.
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 2;
+    Send(removed);
+    h.Step();
+    EXPECT_EQ(Axis("Xbox R Trigger"), 0);
+    EXPECT_EQ(Axis("Xbox Dpad X"), 0);
+    EXPECT_EQ(Axis("Joystick Look X"), 0);
+    EXPECT_EQ(devices->controllerCount(), 0);
+}
+
+TEST_F(InputMapping, MouseButtonsPositionMotionAndWheel) {
+    Send(MouseButton(SDL_BUTTON_LEFT, true, 100, 40));
+    Send(MouseMotion(110, 45, 10, 5));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 2;
+    wheel.wheel.y = 2;
+    Send(wheel);
+    h.Step();
+    EXPECT_TRUE(Input::GetButton("Fire"));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), (Vector2{220, 990}));  // pixels, from the lower left
+    EXPECT_NEAR(Axis("Mouse X"), 1.0f, 1e-5f);
+    EXPECT_NEAR(Axis("Mouse Y"), -0.5f, 1e-5f);  // moved down the screen
+    EXPECT_NEAR(Axis("Mouse Scroll Wheel"), 0.2f, 1e-5f);
+    h.Step();  // no motion since
+    EXPECT_EQ(Axis("Mouse X"), 0);
+    Send(MouseButton(SDL_BUTTON_LEFT, false, 110, 45));
+    h.Step();
+    EXPECT_FALSE(Input::GetButton("Fire"));
+}
+
+TEST_F(InputMapping, ATouchSeenAsAMouseClicksButNeitherFiresNorTurns) {
+    Send(MouseButton(SDL_BUTTON_LEFT, true, 480, 270, SDL_TOUCH_MOUSEID));
+    Send(MouseMotion(500, 270, 20, 0, SDL_TOUCH_MOUSEID));
+    h.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), (Vector2{1000, 540}));
+    EXPECT_FALSE(Input::GetButton("Fire"));
+    EXPECT_EQ(Axis("Mouse X"), 0);
+}
+
+TEST_F(InputMapping, FingersBecomeTouchesInPixelsWithSmallIds) {
+    Send(Finger(SDL_FINGERDOWN, 987654321, 0.25f, 0.25f));
+    Send(Finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+    h.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{480, 810}));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    Send(Finger(SDL_FINGERUP, 987654321, 0.25f, 0.25f));
+    h.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    h.Step();
+    Send(Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f));  // the freed id is used again
+    h.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+}
+
+TEST_F(InputMapping, LosingFocusLetsGoOfHeldKeys) {
+    Send(Key(SDL_SCANCODE_W, true));
+    h.Step();
+    ASSERT_TRUE(Input::GetButton("Forward"));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Send(focus);
+    h.Step();
+    EXPECT_FALSE(Input::GetButton("Forward"));
+    EXPECT_EQ(Axis("Joystick Move Y"), 0);
+}
+
+}  // namespace
