@@ -11,11 +11,12 @@
 //   2. kinematic bodies in Continuous mode are swept from their last pose to the new one
 //   3. the simulation steps by the fixed delta under Physics::gravity
 //   4. bodies → transforms (position, rotation, velocity)
-//   5. contacts: OnTriggerExit, OnTriggerEnter, OnCollisionExit, OnCollisionEnter, each in the order
-//      the pairs were found, to the components of both objects (and of the attached body's object)
+//   5. contacts: all OnTriggerExit, then OnTriggerEnter, OnCollisionExit, OnCollisionEnter; within
+//      each, pairs in the order their colliders were enabled, the earlier side first; to the
+//      enabled components of both objects (and of the attached body's object)
 // A collider that leaves the simulation (disabled, deactivated, destroyed) ends its contacts at
-// once: the other side gets its exit hook right then, while the leaving collider is still valid.
-// It gets no hooks itself, being inactive.
+// once: both sides get their exit hooks right then, while the leaving collider is still valid
+// (an inactive object's components get none).
 //
 // Trigger hooks need at least one side to move (a body or a character controller); collision hooks
 // need a dynamic body on one side, or a Continuous kinematic body that swept into the other.
@@ -256,7 +257,7 @@ enum CollisionFlags : int { CollisionNone = 0, CollisionSides = 1, CollisionAbov
 // triggers see it as a moving collider.
 class CharacterController : public Collider {
 public:
-    Vector3 center{0, 1, 0};
+    Vector3 center{0, 0.9f, 0};  // the default capsule stands on the object's origin
     float radius = 0.4f;
     float height = 1.8f;
     float slopeLimit = 50;   // degrees: steeper ground counts as a wall
