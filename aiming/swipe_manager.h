@@ -37,10 +37,14 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     // Waits this long in real time, then acts on the step current at that moment.
     engine::Routine Delay(float seconds);
+
+    bool gunLevel_ = false;
+    bool fireDelayPending_ = false;
 };
 
 }  // namespace quiver

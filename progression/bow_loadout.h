@@ -46,9 +46,9 @@ public:
     static void ApplyUpgrades(Bow& bow, int steps);
 
     void OnEnable() override;
+    void Start() override;
 
 private:
-    void Loadout();
     bool loaded_ = false;
 };
 

@@ -1,0 +1,122 @@
+#include "aiming/swipe_manager.h"
+
+#include "aiming/breath.h"
+#include "aiming/level_link.h"
+#include "store/constants.h"
+
+namespace quiver {
+
+using engine::GameObject;
+using engine::Input;
+
+namespace {
+void Show(GameObject* g, bool shown) {
+    if (g) g->SetActive(shown);
+}
+bool BreathActive() {
+    Breath* b = Breath::instance.get();
+    return b && b->gameObject()->activeInHierarchy();
+}
+}  // namespace
+
+void SwipeManager::SwipeManagement(bool value) { Show(swipeObject, value); }
+
+void SwipeManager::JoyStickManagement(bool value) {
+    Show(joystickObject, value);
+    Show(joystickUIObject, value);
+    Show(runButtonObject, value);
+}
+
+void SwipeManager::FireManagement(bool value) { Show(fireObject, value); }
+
+void SwipeManager::AimingManagement(bool value) { Show(aimingUIObject, value); }
+
+void SwipeManager::EnableFiring() {
+    integer += 1;
+    JoyStickManagement(false);
+    SwipeManagement(true);
+    should = true;
+}
+
+void SwipeManager::LockTarget(GameObject* /*targetObject*/) {
+    AimingManagement(false);
+    Show(firingUIObject, true);
+    FireManagement(true);
+}
+
+void SwipeManager::UnlockLockTarget(GameObject* /*targetObject*/) {
+    if (touchInputScreen) touchInputScreen->SetEnabled(true);
+    AimingManagement(true);
+    Show(firingUIObject, false);
+    FireManagement(false);
+}
+
+void SwipeManager::Start() {
+    instance = this;
+    gunLevel_ = Constants::Mode == 1;  // the mode cannot change within a level
+    Show(joystickObject, true);
+    Show(runButtonObject, true);
+    FireManagement(false);
+}
+
+void SwipeManager::OnDisable() { fireDelayPending_ = false; }  // its routines end with the object
+
+void SwipeManager::Update() {
+    switch (integer) {
+    case 0:
+        if (should && (Input::GetAxis("Joystick Move X") != 0 || Input::GetAxis("Joystick Move Y") != 0)) {
+            should = false;
+            StartRoutine(Delay(1));
+        }
+        break;
+    case 1: {
+        // A touch that begins also reads as a press of the primary mouse button.
+        const bool swiped = Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Moved;
+        if (should && (Input::GetMouseButtonDown(0) || swiped)) {
+            should = false;
+            StartRoutine(Delay(1));
+        }
+        break;
+    }
+    case 3:
+        // Repeats while the condition holds; one pending wait at a time shows the fire button as
+        // well as one per frame would.
+        if ((BreathActive() && should) || gunLevel_) {
+            Show(firingUIObject, false);
+            if (!fireDelayPending_) StartRoutine(Delay(1));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+engine::Routine SwipeManager::Delay(float seconds) {
+    const bool fireStep = integer == 3;
+    if (fireStep) fireDelayPending_ = true;
+    co_await engine::WaitForSecondsRealtime(seconds);
+    if (fireStep) fireDelayPending_ = false;
+    switch (integer) {
+    case 1:
+        SwipeManagement(false);
+        should = true;
+        integer = 2;
+        StartRoutine(Delay(1));
+        co_await engine::WaitForSecondsRealtime(1);
+        AimingManagement(true);
+        break;
+    case 2:
+        level_link::ShowLevelEnemies();
+        if (fps::Weapon* w = level_link::LevelWeapon()) w->once = true;
+        should = true;
+        integer = 3;
+        break;
+    case 3:
+        level_link::ShowFireButton();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace quiver
