@@ -301,6 +301,7 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
                 if (int b = EngineMouseButton(e.button.button); b >= 0) state->SetMouseButton(b, down);
             }
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button >= mouse_.size()) return;
+            if (down && e.button.button == SDL_BUTTON_LEFT && capturedByUi_ && capturedByUi_(-1)) return;  // a click on a UI button is the UI's
             mouse_[e.button.button] = down;
             Refresh(byMouse_[e.button.button]);
             return;

@@ -8,6 +8,8 @@
 // SDL as a mouse press; that press moves the mouse position and button 0 (the game treats the
 // start of a touch as a click) but never a binding, so a finger on the look pad does not fire.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,10 @@ public:
     // Window size in points (mouse coordinates) and pixels (drawable). Read from the window that
     // an event names; tests without a window set it here.
     void SetWindowSize(Vector2 points, Vector2 pixels);
+    // Asks whether a pointer's press belongs to the UI (a press that began on a button or slider,
+    // and the event releasing it); such a mouse press drives no binding, so clicking the pause
+    // button does not fire. The mouse is pointer -1.
+    void SetUiCapture(std::function<bool(int64_t pointer)> capturedByUi) { capturedByUi_ = std::move(capturedByUi); }
     int controllerCount() const { return static_cast<int>(pads_.size()); }
 
 private:
@@ -89,6 +95,7 @@ private:
     };
     std::vector<Finger> fingers_;  // the slot is the touch's id in the input state
     Vector2 windowPoints_, windowPixels_;
+    std::function<bool(int64_t)> capturedByUi_;
     bool windowKnown_ = false;
     bool ownsControllerSubsystem_ = false;
     bool cursorLocked_ = false;

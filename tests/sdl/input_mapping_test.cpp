@@ -214,6 +214,20 @@ TEST_F(InputMapping, MouseButtonsPositionMotionAndWheel) {
     EXPECT_FALSE(Input::GetButton("Fire"));
 }
 
+TEST_F(InputMapping, AClickOnAUiButtonDoesNotFire) {
+    bool onButton = true;
+    devices->SetUiCapture([&](int64_t pointer) { return pointer == -1 && onButton; });
+    Send(MouseButton(SDL_BUTTON_LEFT, true, 10, 10));
+    h.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetButton("Fire"));
+    Send(MouseButton(SDL_BUTTON_LEFT, false, 10, 10));
+    onButton = false;
+    Send(MouseButton(SDL_BUTTON_LEFT, true, 10, 10));
+    h.Step();
+    EXPECT_TRUE(Input::GetButton("Fire"));
+}
+
 TEST_F(InputMapping, ATouchSeenAsAMouseClicksButNeitherFiresNorTurns) {
     Send(MouseButton(SDL_BUTTON_LEFT, true, 480, 270, SDL_TOUCH_MOUSEID));
     Send(MouseMotion(500, 270, 20, 0, SDL_TOUCH_MOUSEID));
