@@ -17,6 +17,7 @@
 #include "runtime/store/data_directory.h"
 #include "runtime/store/sqlite_store.h"
 #include "runtime/store/store_error.h"
+#include "runtime/video/ffmpeg_video.h"
 #include "scenes/scene_registry.h"
 #ifdef QUIVER_HAVE_WINDOW
 #include "runtime/sdl/windowed_runtime.h"
@@ -80,8 +81,10 @@ int Run(const Options& o) {
     engine::SystemAppServices systemApp;
     engine::RecordingAppServices recordingApp;
 
+    engine::FfmpegVideoBackend video;
     engine::EngineConfig config;
     config.store = store.get();
+    config.video = &video;
     if (o.headless) {
         config.frameClock = &virtualFrames;
         config.wallClock = &virtualWall;

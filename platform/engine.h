@@ -18,3 +18,4 @@
 #include "platform/engine/texture.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/video.h"

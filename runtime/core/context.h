@@ -11,6 +11,7 @@ class World;
 class RoutineScheduler;
 class InputState;
 class AppServices;
+class VideoBackend;
 
 namespace detail {
 
@@ -29,6 +30,7 @@ struct Context {
     RoutineScheduler* routines = nullptr;
     InputState* input = nullptr;
     AppServices* app = nullptr;
+    VideoBackend* video = nullptr;  // optional
     KeyValueStore* store = nullptr;
     WallClock* wallClock = nullptr;
     FrameTime time;

@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     c.routines = &routines_;
     c.input = &input_;
     c.app = config_.app;
+    c.video = config_.video;
     c.store = config_.store;
     c.wallClock = config_.wallClock;
     c.time = {};

@@ -33,6 +33,7 @@
 namespace engine {
 
 class VirtualWallClock;
+class VideoBackend;
 
 // A device or subsystem that takes part in the frame (window, renderer, audio, physics ...).
 class EngineSystem {
@@ -51,6 +52,7 @@ struct EngineConfig {
     WallClock* wallClock = nullptr;    // required
     KeyValueStore* store = nullptr;    // required
     AppServices* app = nullptr;        // required
+    VideoBackend* video = nullptr;     // optional: without one videos end at once
     // Advanced with every frame's real delta (headless runs: calendar time moves with the frames).
     VirtualWallClock* advanceWithFrames = nullptr;
     std::string version = "";          // empty: the build's version string
