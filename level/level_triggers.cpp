@@ -1,0 +1,32 @@
+#include "level/level_triggers.h"
+
+#include "level/gameplay_script_handler.h"
+
+namespace quiver {
+
+using namespace engine;
+
+void LevelTriggers::ShowZone(bool zoneShown) {
+    if (auto* mesh = GetComponent<MeshRenderer>()) mesh->SetEnabled(zoneShown);
+    if (BombPlantingBtn) BombPlantingBtn->SetActive(!zoneShown);
+}
+
+void LevelTriggers::OnTriggerEnter(Collider& other) {
+    if (other.gameObject()->CompareTag(fps::kPlayerTag)) ShowZone(false);
+}
+
+void LevelTriggers::OnTriggerExit(Collider& other) {
+    if (other.gameObject()->CompareTag(fps::kPlayerTag)) ShowZone(true);
+}
+
+void LevelTriggers::PlayerTriggered() {
+    Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
+    if (!g) return;
+    switch (type) {
+        case TypeOfTrigger::Fail: g->PlayerDied(); break;
+        case TypeOfTrigger::Complete: g->AllEnemiesKilled(); break;
+        case TypeOfTrigger::Stay: break;
+    }
+}
+
+}  // namespace quiver

@@ -1,0 +1,24 @@
+#include "level/net_manager.h"
+
+#include "platform/fpskit.h"
+
+namespace quiver {
+
+using namespace engine;
+
+void NetManager::OnTriggerEnter(Collider& other) {
+    if (once || !other.gameObject()->GetComponentInParent<fps::Arrow>()) return;
+    once = true;
+    StartRoutine(DropNet());
+}
+
+Routine NetManager::DropNet() {
+    co_await NextFrame{};
+    if (auto* playerCamera = FindObjectOfType<fps::CameraController>()) playerCamera->SetFarClipDistance(1);
+    if (netObject) netObject->SetActive(true);
+    co_await NextFrame{};
+    if (camera) camera->SetParent(nullptr, true);
+    gameObject()->SetActive(false);
+}
+
+}  // namespace quiver
