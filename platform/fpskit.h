@@ -354,7 +354,9 @@ public:
     void Update() override;
 
 private:
+    friend class EnemyDamage;
     void MoveTowards(Vector3 point, float speed, float dt);
+    void Fall(float dt);
     EnemyState state_ = EnemyState::Idle;
     int patrolIndex_ = 0;
     float pauseLeft_ = 0, attackCooldown_ = 0, verticalSpeed_ = 0;
