@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, synthesized by code (the repository holds no recorded audio). Each clip is
-// generated on first use and shared afterwards; all are mono at 44.1 kHz. The music and ambience
-// loops end where they begin, so they repeat without a seam.
+// generated on first use and shared afterwards. All are mono; the cues at 44.1 kHz, the music and
+// ambience loops at 22.05 kHz. The loops end where they begin, so they repeat without a seam.
 #include <memory>
 
 #include "platform/engine/audio.h"

@@ -23,7 +23,7 @@ struct Note {
 // A piece laid out in beats.
 class Score {
 public:
-    Score(float bpm, int bars) : beat_(60.0 / bpm), buffer_(static_cast<size_t>(std::llround(60.0 / bpm * 4 * bars * kRate)), true) {}
+    Score(float bpm, int bars) : beat_(60.0 / bpm), buffer_(static_cast<size_t>(std::llround(60.0 / bpm * 4 * bars * kLoopRate)), true, kLoopRate) {}
     Buffer& buffer() { return buffer_; }
     double At(float beat) const { return beat * beat_; }
     float Beats(float n) const { return static_cast<float>(n * beat_); }
@@ -127,7 +127,7 @@ Sounds::Clip MakeLevelMusic() {
 // The filtered noise runs on a quarter second past the end and is cross-faded into the start, so
 // the loop point continues the noise instead of jumping.
 void Wind(Buffer& b, float amp, float cutoffLow, float cutoffHigh, Noise& rng) {
-    const size_t n = b.size(), overlap = kRate / 4;
+    const size_t n = b.size(), overlap = static_cast<size_t>(b.rate() / 4);
     std::vector<float> w(n + overlap);
     float low = 0;
     for (size_t i = 0; i < w.size(); ++i) {
@@ -135,7 +135,7 @@ void Wind(Buffer& b, float amp, float cutoffLow, float cutoffHigh, Noise& rng) {
         const float swell = static_cast<float>(0.5 + 0.5 * std::sin(6.283185307 * u));
         const float gust = static_cast<float>(0.5 + 0.5 * std::sin(6.283185307 * 3 * u + 1.3));
         const float cutoff = cutoffLow + (cutoffHigh - cutoffLow) * swell;
-        const float k = 1.f - std::exp(-6.2831853f * cutoff / kRate);
+        const float k = 1.f - std::exp(-6.2831853f * cutoff / static_cast<float>(b.rate()));
         low += k * (rng.Next() - low);
         w[i] = amp * (0.45f + 0.35f * swell + 0.2f * gust) * low;
     }
@@ -150,7 +150,7 @@ void Wind(Buffer& b, float amp, float cutoffLow, float cutoffHigh, Noise& rng) {
 }
 
 Sounds::Clip MakeDayAmbience() {
-    Buffer b(12.0, true);
+    Buffer b(12.0, true, kLoopRate);
     Noise rng(131);
     Wind(b, 1.0f, 300, 700, rng);
     // Birds: short phrases of rising chirps.
@@ -167,7 +167,7 @@ Sounds::Clip MakeDayAmbience() {
 }
 
 Sounds::Clip MakeNightAmbience() {
-    Buffer b(12.0, true);
+    Buffer b(12.0, true, kLoopRate);
     Noise rng(137);
     Wind(b, 0.7f, 200, 400, rng);
     // Two crickets at their own pitch and pace.

@@ -1,6 +1,6 @@
 #pragma once
 // Small synthesizer behind Sounds: tones with envelopes, filtered noise, bells and a note
-// sequencer for the loops. Everything renders into a mono float buffer at 44.1 kHz. Noise comes
+// sequencer for the loops. Everything renders into a mono float buffer at its own sample rate. Noise comes
 // from a private seeded generator so every run produces the same clips.
 #include <cstdint>
 #include <memory>
@@ -11,23 +11,34 @@
 
 namespace engine::synth {
 
-inline constexpr int kRate = 44100;
+inline constexpr int kRate = 44100;       // the cues
+inline constexpr int kLoopRate = 22050;   // the long loops: half the work and memory, nothing lost below 10 kHz
 
 // A clip being rendered. In a looping buffer, sound that runs past the end wraps to the start,
 // so the loop point is seamless.
 class Buffer {
 public:
-    Buffer(double seconds, bool wraps);
-    explicit Buffer(size_t frames, bool wraps);
+    Buffer(double seconds, bool wraps, int rate = kRate);
+    Buffer(size_t frames, bool wraps, int rate);
+    int rate() const { return rate_; }
     size_t size() const { return samples_.size(); }
-    double seconds() const { return static_cast<double>(samples_.size()) / kRate; }
+    double seconds() const { return static_cast<double>(samples_.size()) / rate_; }
     bool wraps() const { return wraps_; }
-    void Add(long long index, float value);
+    void Add(long long i, float value) {
+        const auto n = static_cast<long long>(samples_.size());
+        if (i < 0 || i >= n) {
+            if (!wraps_ || n == 0) return;
+            i %= n;
+            if (i < 0) i += n;
+        }
+        samples_[static_cast<size_t>(i)] += value;
+    }
     std::vector<float>& samples() { return samples_; }
 
 private:
     std::vector<float> samples_;
     bool wraps_;
+    int rate_;
 };
 
 // Deterministic noise (xorshift).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/sounds.h"
 
@@ -13,6 +15,7 @@ TEST(Sounds, EveryClipHasItsLengthAndIsAudibleButNotClipped) {
         const char* name;
         Sounds::Clip (*make)();
         float seconds;
+        int frequency = 44100;
     };
     const Case cases[] = {
         {"click", Sounds::Click, 0.08f},
@@ -28,17 +31,17 @@ TEST(Sounds, EveryClipHasItsLengthAndIsAudibleButNotClipped) {
         {"level fail", Sounds::LevelFail, 2.2f},
         {"drone explosion", Sounds::DroneExplosion, 1.4f},
         {"enemy death", Sounds::EnemyDeath, 0.8f},
-        {"menu music", Sounds::MenuMusic, 20.0f},   // 8 bars at 96 beats a minute
-        {"level music", Sounds::LevelMusic, 16.0f}, // 8 bars at 120
-        {"day ambience", Sounds::DayAmbience, 12.0f},
-        {"night ambience", Sounds::NightAmbience, 12.0f},
+        {"menu music", Sounds::MenuMusic, 20.0f, 22050},   // 8 bars at 96 beats a minute
+        {"level music", Sounds::LevelMusic, 16.0f, 22050}, // 8 bars at 120
+        {"day ambience", Sounds::DayAmbience, 12.0f, 22050},
+        {"night ambience", Sounds::NightAmbience, 12.0f, 22050},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Sounds::Clip clip = c.make();
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->name, c.name);
-        EXPECT_EQ(clip->frequency, 44100);
+        EXPECT_EQ(clip->frequency, c.frequency);
         EXPECT_EQ(clip->channels, 1);
         EXPECT_NEAR(clip->length(), c.seconds, 1e-3f);
         double energy = 0, peak = 0;
@@ -60,8 +63,14 @@ TEST(Sounds, OneShotsFadeOutAndLoopsJoinWithoutAJump) {
     }
     for (auto make : {Sounds::MenuMusic, Sounds::LevelMusic, Sounds::DayAmbience, Sounds::NightAmbience}) {
         const auto clip = make();
-        // The loop point: the step from the last sample back to the first is a small one.
-        EXPECT_LT(std::abs(clip->samples.front() - clip->samples.back()), 0.05f) << clip->name;
+        // The loop point: the step from the last sample back to the first is no larger than
+        // nearly every step within the clip.
+        const auto& s = clip->samples;
+        std::vector<float> steps;
+        for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        const auto p99 = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100);
+        std::nth_element(steps.begin(), p99, steps.end());
+        EXPECT_LE(std::abs(s.front() - s.back()), *p99) << clip->name;
     }
 }
 
