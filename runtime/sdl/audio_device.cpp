@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/engine/app.h"
+#include "runtime/sdl/audio_convert.h"
 
 namespace engine {
 
@@ -64,30 +64,13 @@ int SdlAudioDevice::TakeChannel() {
 Mix_Chunk* SdlAudioDevice::Chunk(const std::shared_ptr<const AudioClip>& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end() && !it->second.clip.expired()) return it->second.chunk;
-    if (clip->samples.empty() || clip->channels <= 0 || clip->frequency <= 0) return nullptr;
-
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels), clip->frequency, format_,
-                          static_cast<Uint8>(channels_), frequency_) < 0) {
-        Debug::LogWarning("audio: cannot convert clip \"" + clip->name + "\": " + SDL_GetError());
-        return nullptr;
-    }
-    const size_t bytes = clip->samples.size() * sizeof(float);
     Converted c;
     c.clip = clip;
-    c.data.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    for (size_t i = 0; i < clip->samples.size(); ++i) {
-        const float v = std::clamp(clip->samples[i], -1.f, 1.f);
-        std::memcpy(c.data.data() + i * sizeof(float), &v, sizeof v);
-    }
-    cvt.buf = c.data.data();
-    cvt.len = static_cast<int>(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        Debug::LogWarning("audio: cannot convert clip \"" + clip->name + "\": " + SDL_GetError());
+    std::string error;
+    if (!ConvertClip(*clip, {frequency_, format_, channels_}, c.data, error)) {
+        Debug::LogWarning("audio: " + error);
         return nullptr;
     }
-    c.data.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    c.data.shrink_to_fit();
     c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
     if (!c.chunk) {
         Debug::LogWarning("audio: cannot load clip \"" + clip->name + "\": " + Mix_GetError());
