@@ -70,9 +70,12 @@ void SwipeManager::Update() {
         }
         break;
     case 1: {
-        // A touch that begins also reads as a press of the primary mouse button.
-        const bool swiped = Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Moved;
-        if (should && (Input::GetMouseButtonDown(0) || swiped)) {
+        // The start of a touch counts as a press of the primary mouse button (the devices do not
+        // report touches as mouse presses), a moving first touch as a swipe.
+        const engine::TouchPhase phase =
+            Input::touchCount() > 0 ? Input::GetTouch(0).phase : engine::TouchPhase::Canceled;
+        const bool pressed = Input::GetMouseButtonDown(0) || phase == engine::TouchPhase::Began;
+        if (should && (pressed || phase == engine::TouchPhase::Moved)) {
             should = false;
             StartRoutine(Delay(1));
         }

@@ -84,22 +84,27 @@ TEST(SwipeManager, WalkingAloneDoesNotLeaveTheFirstStep) {
 }
 
 TEST(SwipeManager, TheSwipeHintGoesOneSecondAfterTheFirstSwipeAndTheAimHintComesASecondLater) {
+    using Act = std::function<void(testing_support::Harness&)>;
     struct Case {
         const char* name;
-        std::function<void(testing_support::Harness&)> swipe;
+        Act before;  // while the tutorial is still at its first step
+        Act swipe;
     };
+    const Act nothing = [](testing_support::Harness&) {};
     const Case cases[] = {
-        {"mouse press", [](testing_support::Harness& h) { h.input().SetMouseButton(0, true); }},
-        {"touch drag",
+        {"mouse press", nothing, [](testing_support::Harness& h) { h.input().SetMouseButton(0, true); }},
+        {"touch", nothing, [](testing_support::Harness& h) { h.input().BeginTouch(0, {500, 500}); }},
+        {"drag of a finger already down",
          [](testing_support::Harness& h) {
              h.input().BeginTouch(0, {500, 500});
              h.Step();
-             h.input().MoveTouch(0, {540, 500});
-         }},
+         },
+         [](testing_support::Harness& h) { h.input().MoveTouch(0, {540, 500}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TutorialRig rig;
+        c.before(rig.h);
         rig.sm->EnableFiring();
         rig.h.StepRealSeconds(0.5);
         EXPECT_TRUE(rig.swipe->activeSelf()) << "no swipe yet";
