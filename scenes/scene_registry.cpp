@@ -1,11 +1,15 @@
 #include "scenes/scene_registry.h"
 
+#include "scenes/showcase_scene.h"
+
 namespace quiver {
 
 std::vector<SceneEntry> GameScenes() {
     // The start (0), menu (1, "Main Menu Forest"), level (2) and duel (3) scenes join this list
     // as they are built.
-    return {};
+    return {
+        {kShowcaseBuildIndex, kShowcaseSceneName, [] { BuildShowcaseScene(); }},
+    };
 }
 
 }  // namespace quiver

@@ -12,7 +12,7 @@ bool WorldToScreen(const Camera& camera, Vector3 world, Vector2 screenSize, Vect
     const Vector3 d = Quaternion::Inverse(t.rotation()) * (world - t.position());
     const float f = 1.f / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.f;
-    // Behind the camera the projection mirrors; flip it so the marker points the right way.
+    // Behind the camera the depth's sign is dropped, so left stays left.
     const float z = std::abs(d.z) < 1e-4f ? 1e-4f : std::abs(d.z);
     const float sx = d.x * f / (aspect * z), sy = d.y * f / z;
     out = {(sx + 1) * 0.5f * screenSize.x, (sy + 1) * 0.5f * screenSize.y};
@@ -50,7 +50,8 @@ void TargetIndicator::LateUpdate() {
         // Off screen: on the edge, in the direction of the target from the centre.
         const Vector2 c{screen.x * 0.5f, screen.y * 0.5f};
         Vector2 d = p - c;
-        if (!inFront) d = d * -1.f;
+        // Behind the camera: at the bottom edge, on the side the target is (turn that way).
+        if (!inFront) d.y = -std::max(std::abs(d.y), std::abs(d.x) + 1.f);
         if (std::abs(d.x) < 1e-3f && std::abs(d.y) < 1e-3f) d = {0, -1};
         const float sx = (c.x - edgeMargin) / std::max(1e-3f, std::abs(d.x));
         const float sy = (c.y - edgeMargin) / std::max(1e-3f, std::abs(d.y));

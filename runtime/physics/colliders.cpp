@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "runtime/physics/convert.h"
 #include "runtime/physics/physics_world.h"
 
@@ -43,6 +45,7 @@ bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float
     const float reach = std::min(maxDistance, 1e5f);
     const btVector3 from = physics::ToBt(origin), to = physics::ToBt(origin + dir * reach);
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btTransform rayFrom, rayTo;
     rayFrom.setIdentity();
     rayFrom.setOrigin(from);

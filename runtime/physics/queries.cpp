@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "runtime/physics/convert.h"
 #include "runtime/physics/physics_world.h"
 
@@ -13,6 +15,8 @@ using physics::ToBt;
 namespace {
 
 constexpr float kFarthest = 1e5f;
+// The default ray test against boxes misses shallow rays over large faces (a ground slab).
+constexpr unsigned kPreciseRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 struct QueryFilter {
     int mask;
@@ -33,7 +37,9 @@ QueryFilter MakeFilter(int mask, QueryTriggerInteraction q) {
 
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     QueryFilter filter;
-    ClosestRay(const btVector3& a, const btVector3& b, QueryFilter f) : ClosestRayResultCallback(a, b), filter(f) {}
+    ClosestRay(const btVector3& a, const btVector3& b, QueryFilter f) : ClosestRayResultCallback(a, b), filter(f) {
+        m_flags |= kPreciseRays;
+    }
     bool needsCollision(btBroadphaseProxy* p) const override {
         return filter.Accepts(static_cast<const btCollisionObject*>(p->m_clientObject));
     }
@@ -41,7 +47,9 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
 
 struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
     QueryFilter filter;
-    AllRays(const btVector3& a, const btVector3& b, QueryFilter f) : AllHitsRayResultCallback(a, b), filter(f) {}
+    AllRays(const btVector3& a, const btVector3& b, QueryFilter f) : AllHitsRayResultCallback(a, b), filter(f) {
+        m_flags |= kPreciseRays;
+    }
     bool needsCollision(btBroadphaseProxy* p) const override {
         return filter.Accepts(static_cast<const btCollisionObject*>(p->m_clientObject));
     }
