@@ -1,21 +1,45 @@
 #pragma once
 // The desktop runtime: an SDL2 window with an OpenGL renderer, SDL input devices, the touch kit and
 // SDL_mixer audio, plugged into the engine's frame as systems. The app creates it unless --headless.
+//
+// The window is an EngineSystem: its input step pumps SDL's events (window events, pointers for the
+// UI, then every registered SdlEventHandler), its render step draws the scene and the UI and swaps.
+// The engine must outlive the runtime.
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/engine/math.h"
+
 namespace engine {
 class Engine;
+class SdlEventHandler;
 
 struct WindowOptions {
-    int width = 1280, height = 720;
+    int width = 1280, height = 720;  // window size in screen points (HiDPI screens get more pixels)
     bool fullscreen = false;
     bool vsync = true;
     std::string contentDir;  // content/ (input bindings)
+    int msaa = 4;            // multisample anti-aliasing samples for the 3D scene; 0 or 1 = off
+    bool shadows = true;     // false: no shadow maps at all, whatever the lights ask
+    std::string title = "Quiver";
+};
+
+// What the last frame drew (for benchmarks and the debug overlay).
+struct FrameStats {
+    int drawCalls = 0;  // all of them: shadow, sky, meshes, UI
+    int shadowDrawCalls = 0;
+    int instances = 0;  // mesh renderers drawn
+    int triangles = 0;
+    int cameras = 0;
+    bool shadows = false;
 };
 
 class WindowedRuntime {
 public:
+    // The mouse's pointer id in PointerCapturedByUi; touches use their SDL finger ids.
+    static constexpr int64_t kMousePointer = -1;
+
     // Opens the window and the devices and adds them to the engine. On failure (no display, no
     // OpenGL 3.3, no font) returns null and puts one line saying why into `error`.
     static std::unique_ptr<WindowedRuntime> Create(Engine& engine, const WindowOptions& options, std::string& error);
@@ -24,6 +48,21 @@ public:
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
     // True once the user closed the window.
     virtual bool closeRequested() const = 0;
+
+    // Devices that read SDL's events (input, touch kit, audio) register here. Each event reaches
+    // them in registration order, after the window has routed pointers to the UI.
+    virtual void AddEventHandler(SdlEventHandler* handler) = 0;
+    virtual void RemoveEventHandler(SdlEventHandler* handler) = 0;
+    // True while a press of this pointer that began on a UI button or slider is held, and during the
+    // event that releases it: such a press is the UI's, not the game's.
+    virtual bool PointerCapturedByUi(int64_t pointer) const = 0;
+
+    virtual void SetFullscreen(bool fullscreen) = 0;  // F11 toggles it too
+    virtual bool fullscreen() const = 0;
+    virtual Vector2 drawableSize() const = 0;  // pixels
+    virtual FrameStats lastFrameStats() const = 0;
+    // Shadow maps on or off for every light (a benchmark switch; lights still say per light).
+    virtual void SetShadowsEnabled(bool enabled) = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,170 @@
+#include "runtime/sdl/gpu_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::gl {
+
+namespace {
+
+// Interleaved vertex: position, normal, colour (bytes), uv.
+struct Vertex {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+void BindInstanceAttributes(GLuint instanceBuffer, size_t offset) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    constexpr GLsizei stride = sizeof(InstanceData);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + i * 16));
+    glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(InstanceData, tint)));
+    glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(InstanceData, uvTransform)));
+    glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(InstanceData, params)));
+}
+
+GpuCache::~GpuCache() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+const GpuMesh* GpuCache::MeshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
+    if (!mesh || mesh->vertices.empty() || mesh->indices.empty()) return nullptr;
+    auto [it, fresh] = meshes_.try_emplace(mesh.get());
+    GpuMesh& gpu = it->second;
+    // A stale entry (its mesh died and a new one took the address) or a changed mesh re-uploads.
+    if (fresh || gpu.source.expired() || gpu.version != mesh->version) {
+        gpu.source = mesh;
+        Upload(gpu, *mesh);
+    }
+    return &gpu;
+}
+
+void GpuCache::Upload(GpuMesh& gpu, const engine::Mesh& mesh) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+        for (GLuint a = kModel0; a <= kParams; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        BindInstanceAttributes(instanceBuffer_, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    } else {
+        glBindVertexArray(gpu.vao);
+    }
+    const size_t n = mesh.vertices.size();
+    staging_.resize(n * sizeof(Vertex));
+    auto* v = reinterpret_cast<Vertex*>(staging_.data());
+    float radius2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 p = mesh.vertices[i];
+        radius2 = std::max(radius2, p.sqrMagnitude());
+        const Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
+        v[i] = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {uv.x, uv.y}};
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(), GL_STATIC_DRAW);
+    // Indices beyond the vertex list would read garbage; drop such triangles.
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
+            indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.radius = std::sqrt(radius2);
+    gpu.version = mesh.version;
+}
+
+GLuint GpuCache::TextureFor(const std::shared_ptr<const Texture2D>& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4)
+        return WhiteTexture();
+    auto [it, fresh] = textures_.try_emplace(texture.get());
+    GpuTexture& gpu = it->second;
+    if (fresh || gpu.source.expired() || gpu.version != texture->version) {
+        gpu.source = texture;
+        Upload(gpu, *texture);
+    }
+    return gpu.id;
+}
+
+void GpuCache::Upload(GpuTexture& gpu, const Texture2D& t) {
+    if (!gpu.id) glGenTextures(1, &gpu.id);
+    // Premultiplied alpha: filtering and blending then never bleed the colour of clear texels.
+    staging_.resize(t.pixels.size());
+    for (size_t i = 0; i + 3 < t.pixels.size(); i += 4) {
+        const unsigned a = t.pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c) staging_[i + c] = static_cast<uint8_t>((t.pixels[i + c] * a + 127) / 255);
+        staging_[i + 3] = static_cast<uint8_t>(a);
+    }
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, staging_.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    gpu.version = t.version;
+}
+
+GLuint GpuCache::WhiteTexture() {
+    if (!white_) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    return white_;
+}
+
+void GpuCache::Collect() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,221 @@
+#include "runtime/sdl/shaders.h"
+
+namespace engine::gl::shaders {
+
+// ---- lit and unlit meshes ------------------------------------------------------------------------
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iTint;
+layout(location = 9) in vec4 iUvTransform;
+layout(location = 10) in vec4 iParams;
+
+uniform mat4 uViewProjection;
+
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+flat out vec4 vParams;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // Inverse-transpose of rotation times scale, without an inverse: divide by the squared scales.
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vColor = aColor * iTint;
+    vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+    vWorld = world.xyz;
+    vParams = iParams;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+flat in vec4 vParams;
+
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;   // the way the light travels
+uniform vec3 uLightColor;       // colour times intensity; black without a light
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;
+uniform vec4 uFog;              // mode (0 off, 1 linear, 2 exp, 3 exp2), density, unused, unused
+uniform vec4 uShadow;           // unused, strength, texel size, normal offset
+
+out vec4 fragColor;
+
+// SHADOWS: 0 none, 1 one hard tap, 2 a soft filter (a program per variant, chosen per pass).
+float ShadowFactor(vec3 n) {
+#if SHADOWS == 0
+    return 1.0;
+#else
+    // Offsetting along the normal keeps lit faces from shadowing themselves.
+    vec4 p = uLightViewProjection * vec4(vWorld + n * uShadow.w, 1.0);
+    vec3 c = p.xyz / p.w * 0.5 + 0.5;
+    if (c.z > 1.0 || c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
+#if SHADOWS == 1
+    float lit = textureLod(uShadowMap, c, 0.0);
+#else
+    // Four filtered taps a texel apart: each tap already blends 2x2 texels in hardware.
+    float t = uShadow.z;
+    float lit = (textureLod(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z), 0.0) +
+                 textureLod(uShadowMap, vec3(c.xy + vec2(t, -t), c.z), 0.0) +
+                 textureLod(uShadowMap, vec3(c.xy + vec2(-t, t), c.z), 0.0) +
+                 textureLod(uShadowMap, vec3(c.xy + vec2(t, t), c.z), 0.0)) * 0.25;
+#endif
+    return mix(1.0, lit, uShadow.y);
+#endif
+}
+
+void main() {
+    vec4 texel = texture(uTexture, vUv);  // premultiplied
+    vec4 albedo = vec4(texel.rgb * vColor.rgb * vColor.a, texel.a * vColor.a);
+    vec3 color = albedo.rgb;
+    if (vParams.x > 0.5) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        float shadow = vParams.y > 0.5 ? ShadowFactor(n) : 1.0;
+        // A little sky light from above keeps the shaded sides from going flat.
+        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+        color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
+    }
+    if (uFog.x > 0.5) {
+        float d = length(vWorld - uCameraPosition);
+        float f;
+        if (uFog.x < 1.5) f = clamp(1.0 - d * uFog.y, 0.0, 1.0);
+        else if (uFog.x < 2.5) f = exp(-uFog.y * d);
+        else f = exp(-(uFog.y * d) * (uFog.y * d));
+        color = mix(uFogColor.rgb * albedo.a, color, f);
+    }
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+// ---- shadow map --------------------------------------------------------------------------------
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// ---- sky -----------------------------------------------------------------------------------------
+// One triangle over the whole screen; the view ray of each pixel picks the sky colour.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    // On the far plane: drawn after the opaque meshes, it shades only the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;  // towards the sun (day) or the moon (night)
+uniform float uNight;
+uniform vec4 uFogColor;      // a = how much the horizon takes the fog colour
+out vec4 fragColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float up = dir.y;
+    vec3 sun = normalize(uSunDirection);
+    float toSun = max(dot(dir, sun), 0.0);
+    vec3 color;
+    if (uNight < 0.5) {
+        vec3 horizon = vec3(0.80, 0.88, 0.96);
+        vec3 zenith = vec3(0.26, 0.52, 0.88);
+        color = mix(horizon, zenith, pow(clamp(up, 0.0, 1.0), 0.55));
+        color = mix(color, vec3(0.62, 0.68, 0.72), clamp(-up * 6.0, 0.0, 1.0));
+        color += vec3(1.0, 0.85, 0.6) * pow(toSun, 24.0) * 0.35;
+        color = mix(color, vec3(1.0, 0.98, 0.9), smoothstep(0.9993, 0.9997, toSun));
+    } else {
+        vec3 horizon = vec3(0.07, 0.10, 0.20);
+        vec3 zenith = vec3(0.01, 0.02, 0.07);
+        color = mix(horizon, zenith, pow(clamp(up, 0.0, 1.0), 0.5));
+        // Stars: sparse bright cells of a direction grid, fading towards the horizon.
+        vec3 cell = floor(dir * 180.0);
+        float star = step(0.985, Hash(cell));
+        vec3 centre = normalize((cell + 0.5) / 180.0);
+        star *= smoothstep(0.99996, 0.99999, dot(dir, centre)) * smoothstep(0.02, 0.25, up);
+        color += vec3(star) * (0.6 + 0.4 * Hash(cell + 7.0));
+        color += vec3(0.55, 0.6, 0.75) * pow(toSun, 40.0) * 0.25;
+        color = mix(color, vec3(0.92, 0.93, 0.86), smoothstep(0.9994, 0.9996, toSun));
+    }
+    color = mix(color, uFogColor.rgb, uFogColor.a * (1.0 - smoothstep(0.0, 0.3, up)));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// ---- UI ------------------------------------------------------------------------------------------
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;   // screen pixels, origin lower left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;      // 0 image, 1 text (distance field)
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in float vMode;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
+    vec4 texel = texture(uTexture, vUv);
+    // Text: the red channel is the distance to the glyph's edge (0.5 on it); one screen pixel of
+    // smoothing keeps every size crisp. Derivatives are taken outside the branch on purpose.
+    float w = max(fwidth(texel.r) * 0.75, 1e-4);
+    float cover = smoothstep(0.5 - w, 0.5 + w, texel.r);
+    fragColor = vMode < 0.5 ? texel * tint : tint * cover;  // images are premultiplied
+}
+)";
+
+}  // namespace engine::gl::shaders

@@ -1,0 +1,16 @@
+#pragma once
+// GLSL bodies of the renderer's programs (the version line is added per context, see gl_program.h).
+// Everything per object arrives as vertex attributes, so the fragment uniforms stay the same for a
+// whole pass.
+namespace engine::gl::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::gl::shaders

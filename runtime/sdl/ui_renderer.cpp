@@ -1,0 +1,221 @@
+#include "runtime/sdl/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/sdl/shaders.h"
+
+namespace engine::gl {
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+Color SelectableTint(const Selectable& s) {
+    if (!s.IsInteractable()) return s.disabledColor;
+    return s.pressed ? s.pressedColor : s.normalColor;
+}
+
+UiRenderer::~UiRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    if (sampler_) glDeleteSamplers(1, &sampler_);
+}
+
+bool UiRenderer::Init(std::string& error) {
+    const ui::FontFiles files = ui::FindSystemFonts();
+    if (files.regular.empty()) {
+        error = "no TrueType font found for the UI (install fonts-dejavu-core, or set QUIVER_FONT to a .ttf file); looked for " +
+                files.looked;
+        return false;
+    }
+    if (!font_.Load(files.regular, files.bold, error)) return false;
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    screenU_ = program_.Uniform("uScreen");
+    program_.Use();
+    glUniform1i(program_.Uniform("uTexture"), 0);
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    vboCapacity_ = 4096;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, mode)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, ui::FontAtlas::kAtlasSize, ui::FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+Color UiRenderer::TintOf(const Graphic* g) const {
+    for (const auto& [graphic, tint] : tints_)
+        if (graphic == g) return tint;
+    return Color::white();
+}
+
+void UiRenderer::Prepare(GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    for (const auto& c : g.components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+            if (auto* slider = dynamic_cast<Slider*>(s)) ui::SyncSliderVisuals(*slider);
+            const Graphic* target = s->targetGraphic ? s->targetGraphic : g.GetComponent<Graphic>();
+            if (target) tints_.emplace_back(target, SelectableTint(*s));
+        }
+    for (GameObject* child : g.children()) Prepare(*child);
+}
+
+void UiRenderer::Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color, float mode) {
+    if (n == 0) return;
+    if (batches_.empty() || batches_.back().texture != texture)
+        batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
+    const uint8_t c[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    for (size_t i = 0; i < n; ++i)
+        vertices_.push_back({v[i].position.x, v[i].position.y, v[i].uv.x, v[i].uv.y, {c[0], c[1], c[2], c[3]}, mode});
+    batches_.back().count += static_cast<GLsizei>(n);
+}
+
+void UiRenderer::DrawImage(const Image& image, const Rect& rect, Color color) {
+    const Sprite* sprite = image.sprite.get();
+    const GLuint texture = sprite && sprite->texture ? cache_.TextureFor(sprite->texture) : cache_.WhiteTexture();
+    const Rect uv = ui::SpriteUv(sprite);
+    const Rect r = image.preserveAspect && sprite ? ui::FitAspect(rect, sprite->size()) : rect;
+    shape_.clear();
+    if (image.type == Image::Type::Filled)
+        ui::AppendFill(r, uv, {image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount}, shape_);
+    else
+        ui::AppendQuad(r, uv, shape_);
+    Emit(texture, shape_.data(), shape_.size(), color, 0);
+}
+
+void UiRenderer::DrawText(const Text& text, const Rect& rect, float scale, Color color) {
+    if (text.text.empty()) return;
+    glyphs_.clear();
+    ui::TextStyle style;
+    style.pixelSize = static_cast<float>(text.fontSize) * scale;
+    style.alignment = text.alignment;
+    style.bold = text.bold;
+    layout_.Layout(font_, text.text, rect, style, glyphs_);
+    shape_.clear();
+    for (const ui::GlyphQuad& q : glyphs_) {
+        const Rect& p = q.rect;
+        // v0 is the glyph's top row in the atlas.
+        const ui::UiVertex a{{p.x, p.y}, {q.u0, q.v1}}, b{{p.x + p.width, p.y}, {q.u1, q.v1}},
+            c{{p.x + p.width, p.y + p.height}, {q.u1, q.v0}}, d{{p.x, p.y + p.height}, {q.u0, q.v0}};
+        shape_.insert(shape_.end(), {a, b, c, a, c, d});
+    }
+    Emit(fontTexture_, shape_.data(), shape_.size(), color, 1);
+}
+
+void UiRenderer::Visit(GameObject& g, Vector2 screen) {
+    if (!g.activeInHierarchy()) return;
+    auto* rt = g.GetComponent<RectTransform>();
+    if (rt) {
+        Rect rect{};
+        bool haveRect = false;
+        for (const auto& c : g.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (!graphic || !graphic->enabled()) continue;
+            const Color color = Mul(graphic->color, TintOf(graphic));
+            if (color.a <= 0.002f) continue;
+            if (!haveRect) {
+                rect = rt->ScreenRect(screen);
+                haveRect = true;
+            }
+            if (auto* image = dynamic_cast<Image*>(graphic)) {
+                DrawImage(*image, rect, color);
+            } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+                const Canvas* canvas = rt->canvas();
+                DrawText(*text, rect, canvas ? canvas->ScaleFactor(screen) : 1.f, color);
+            }
+        }
+    }
+    for (GameObject* child : g.children()) Visit(*child, screen);
+}
+
+void UiRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
+    screen_ = size;
+    canvases_.clear();
+    for (Component* c : detail::LiveComponents())
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->enabled() && detail::FindableComponent(c)) {
+            bool nested = false;
+            for (GameObject* p = canvas->gameObject()->parent(); p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>();
+            if (!nested) canvases_.push_back(canvas);
+        }
+    if (canvases_.empty()) return;
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    vertices_.clear();
+    batches_.clear();
+    for (Canvas* canvas : canvases_) {
+        tints_.clear();
+        Prepare(*canvas->gameObject());
+        Visit(*canvas->gameObject(), size);
+    }
+    if (vertices_.empty()) return;
+
+    if (font_.dirty()) {
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ui::FontAtlas::kAtlasSize, ui::FontAtlas::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                        font_.pixels().data());
+        font_.ClearDirty();
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (vertices_.size() > vboCapacity_) {
+        while (vboCapacity_ < vertices_.size()) vboCapacity_ *= 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform2f(screenU_, size.x, size.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler_);
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        // The font atlas has no mipmaps; sample it without them.
+        glBindSampler(0, b.texture == fontTexture_ ? 0 : sampler_);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.drawCalls;
+    }
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

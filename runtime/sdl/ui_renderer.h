@@ -1,0 +1,73 @@
+#pragma once
+// Draws the UI model over the 3D frame: every active canvas in sorting order, its elements in
+// hierarchy order (later siblings on top). Images (sprites, colour, fills), texts (distance-field
+// glyphs) and the pressed / disabled tints of buttons and sliders, batched by texture into one
+// vertex buffer per frame.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/ui.h"
+#include "runtime/sdl/font_atlas.h"
+#include "runtime/sdl/gl_program.h"
+#include "runtime/sdl/gpu_cache.h"
+#include "runtime/sdl/scene_renderer.h"
+#include "runtime/sdl/ui_geometry.h"
+
+namespace engine::gl {
+
+// The colour a selectable gives its target graphic: normal, pressed or disabled.
+Color SelectableTint(const Selectable& s);
+
+class UiRenderer {
+public:
+    explicit UiRenderer(GpuCache& cache) : cache_(cache) {}
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Needs a font: fails with a message naming the places searched when none is found.
+    bool Init(std::string& error);
+    void Render(GLuint target, Vector2 size, RenderStats& stats);
+    ui::FontAtlas& font() { return font_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t color[4];
+        float mode;
+    };
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+
+    void Prepare(GameObject& g);
+    void Visit(GameObject& g, Vector2 screen);
+    void DrawImage(const Image& image, const Rect& rect, Color color);
+    void DrawText(const Text& text, const Rect& rect, float scale, Color color);
+    void Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color, float mode);
+    Color TintOf(const Graphic* g) const;
+
+    GpuCache& cache_;
+    ui::FontAtlas font_;
+    ui::TextLayout layout_;
+    Program program_;
+    GLint screenU_ = -1;
+    GLuint vao_ = 0, vbo_ = 0;
+    size_t vboCapacity_ = 0;
+    GLuint fontTexture_ = 0, sampler_ = 0;
+    // Reused every frame.
+    std::vector<Canvas*> canvases_;
+    std::vector<std::pair<const Graphic*, Color>> tints_;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<ui::UiVertex> shape_;
+    std::vector<ui::GlyphQuad> glyphs_;
+    Vector2 screen_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,376 @@
+#include "runtime/sdl/windowed_runtime.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/app.h"
+#include "platform/engine/icons.h"
+#include "runtime/core/engine.h"
+#include "runtime/sdl/png_writer.h"
+#include "runtime/sdl/scene_renderer.h"
+#include "runtime/sdl/sdl_events.h"
+#include "runtime/sdl/ui_pointer.h"
+#include "runtime/sdl/ui_renderer.h"
+
+namespace engine {
+
+namespace {
+
+// The frame is drawn into our own framebuffers (multisampled scene, then a plain one the UI goes
+// on), then copied to the window. The plain one keeps the last frame readable for screenshots.
+struct FrameTargets {
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+
+    void Release() {
+        const GLuint fbos[] = {msaaFbo, fbo};
+        const GLuint rbs[] = {msaaColor, msaaDepth, color, depth};
+        glDeleteFramebuffers(2, fbos);
+        glDeleteRenderbuffers(4, rbs);
+        *this = {};
+    }
+
+    bool Build(int w, int h, int wantSamples, std::string& error) {
+        Release();
+        width = w;
+        height = h;
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = wantSamples > 1 ? std::min(wantSamples, static_cast<int>(maxSamples)) : 0;
+        auto make = [&](GLuint& f, GLuint& c, GLuint& d, int s) {
+            glGenFramebuffers(1, &f);
+            glGenRenderbuffers(1, &c);
+            glGenRenderbuffers(1, &d);
+            glBindRenderbuffer(GL_RENDERBUFFER, c);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, d);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, f);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d);
+            return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        };
+        if (samples > 1 && !make(msaaFbo, msaaColor, msaaDepth, samples)) {
+            // Without multisampling rather than without a picture.
+            glDeleteFramebuffers(1, &msaaFbo);
+            msaaFbo = 0;
+            samples = 0;
+        }
+        if (!make(fbo, color, depth, 0)) {
+            error = "cannot create the frame's framebuffer";
+            return false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+    GLuint sceneTarget() const { return msaaFbo ? msaaFbo : fbo; }
+};
+
+class SdlWindowRuntime final : public WindowedRuntime, public EngineSystem {
+public:
+    SdlWindowRuntime(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+
+    ~SdlWindowRuntime() override {
+        engine_.RemoveSystem(this);
+        if (context_) {
+            ui_.reset();
+            scene_.reset();
+            targets_.Release();
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: no display available (") + SDL_GetError() + "); run with --headless";
+            return false;
+        }
+        videoStarted_ = true;
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn into our own framebuffers
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // OpenGL 3.3 core first; OpenGL ES 3.0 where that is all there is.
+        const int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+        std::string why;
+        for (const auto& p : profiles) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       std::max(64, options_.width), std::max(64, options_.height), flags);
+            if (!window_) {
+                why = SDL_GetError();
+                continue;
+            }
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) break;
+            why = SDL_GetError();
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (!window_) {
+            error = "cannot open a window (" + why + "); run with --headless";
+            return false;
+        }
+        if (!context_) {
+            error = "cannot create an OpenGL 3.3 or OpenGL ES 3.0 context (" + why + ")";
+            return false;
+        }
+        if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+            error = "OpenGL 3.3 is needed; this driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                    std::to_string(epoxy_gl_version() % 10);
+            return false;
+        }
+        SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+        SetWindowIcon();
+        fullscreen_ = options_.fullscreen;
+
+        scene_ = std::make_unique<gl::SceneRenderer>();
+        if (!scene_->Init(error)) return false;
+        scene_->shadowsEnabled = options_.shadows;
+        ui_ = std::make_unique<gl::UiRenderer>(scene_->cache());
+        if (!ui_->Init(error)) return false;
+        if (!Resize(error)) return false;
+        Debug::Log(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+                   reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(targets_.width) + "x" +
+                   std::to_string(targets_.height) + (targets_.samples ? ", " + std::to_string(targets_.samples) + "x MSAA" : ""));
+        engine_.AddSystem(this);
+        return true;
+    }
+
+    // ---- EngineSystem ----------------------------------------------------------------------
+    void PollInput(InputState& input) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            HandleWindowEvent(e, input);
+            releasing_ = kNone;
+            RoutePointer(e);
+            for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i]->HandleEvent(e);
+            releasing_ = kNone;
+        }
+    }
+
+    void Render() override {
+        if (minimized_) {
+            // Nothing to show; do not spin the frame loop while hidden.
+            SDL_Delay(30);
+            return;
+        }
+        std::string error;
+        if (!Resize(error)) {
+            Debug::LogError("window: " + error);
+            return;
+        }
+        DrawFrame();
+        SDL_GL_SwapWindow(window_);
+        if (++framesSinceCollect_ >= 600) {
+            scene_->cache().Collect();
+            framesSinceCollect_ = 0;
+        }
+    }
+
+    void SceneUnloaded() override {
+        router_.CancelAll();
+        scene_->cache().Collect();
+    }
+
+    // ---- WindowedRuntime -------------------------------------------------------------------
+    bool SaveScreenshot(const std::string& path) override {
+        if (!framesDrawn_) DrawFrame();
+        const int w = targets_.width, h = targets_.height;
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        // GL's rows run bottom-up; PNG's top-down. The picture is opaque.
+        std::vector<uint8_t> flipped(pixels.size());
+        const size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
+                        flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+        for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+        if (!gl::WritePng(path, w, h, flipped)) {
+            Debug::LogError("screenshot: cannot write " + path);
+            return false;
+        }
+        Debug::Log("screenshot: " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+        return true;
+    }
+
+    bool closeRequested() const override { return closeRequested_; }
+
+    void AddEventHandler(SdlEventHandler* handler) override {
+        if (handler && std::find(handlers_.begin(), handlers_.end(), handler) == handlers_.end()) handlers_.push_back(handler);
+    }
+    void RemoveEventHandler(SdlEventHandler* handler) override { std::erase(handlers_, handler); }
+
+    bool PointerCapturedByUi(int64_t pointer) const override { return router_.Captured(pointer) || releasing_ == pointer; }
+
+    void SetFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    }
+    bool fullscreen() const override { return fullscreen_; }
+    Vector2 drawableSize() const override { return {static_cast<float>(targets_.width), static_cast<float>(targets_.height)}; }
+    FrameStats lastFrameStats() const override { return stats_; }
+    void SetShadowsEnabled(bool enabled) override { scene_->shadowsEnabled = enabled; }
+
+private:
+    static constexpr int64_t kNone = INT64_MIN;
+    static_assert(kMousePointer == ui::PointerRouter::kMouse);
+
+    bool Resize(std::string& error) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        if (w == targets_.width && h == targets_.height) return true;
+        if (!targets_.Build(w, h, options_.msaa, error)) return false;
+        engine_.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        return true;
+    }
+
+    void DrawFrame() {
+        gl::RenderStats stats;
+        const Vector2 size{static_cast<float>(targets_.width), static_cast<float>(targets_.height)};
+        scene_->Render(targets_.sceneTarget(), size, stats);
+        if (targets_.msaaFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.fbo);
+            glBlitFramebuffer(0, 0, targets_.width, targets_.height, 0, 0, targets_.width, targets_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        ui_->Render(targets_.fbo, size, stats);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, targets_.width, targets_.height, 0, 0, targets_.width, targets_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        stats_ = {stats.drawCalls, stats.shadowDrawCalls, stats.instances, stats.triangles, stats.cameras, stats.shadows};
+        ++framesDrawn_;
+    }
+
+    void HandleWindowEvent(const SDL_Event& e, InputState& input) {
+        if (e.type == SDL_QUIT) {
+            RequestClose();
+        } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Keys and buttons held when focus left would never see their release.
+                    input.ReleaseAll();
+                    router_.CancelAll();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    if (!engine_.paused()) {
+                        engine_.Pause();
+                        pausedByWindow_ = true;
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    if (pausedByWindow_) {
+                        engine_.Resume();
+                        pausedByWindow_ = false;
+                    }
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    std::string error;
+                    if (!Resize(error)) Debug::LogError("window: " + error);
+                    break;
+                }
+                default: break;
+            }
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            SetFullscreen(!fullscreen_);
+        }
+    }
+
+    void RequestClose() {
+        closeRequested_ = true;
+        engine_.RequestQuit();
+    }
+
+    // Window points to drawable pixels, origin lower left.
+    Vector2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = static_cast<float>(targets_.width) / static_cast<float>(std::max(ww, 1));
+        const float sy = static_cast<float>(targets_.height) / static_cast<float>(std::max(wh, 1));
+        return {static_cast<float>(x) * sx, static_cast<float>(targets_.height) - static_cast<float>(y) * sy};
+    }
+    Vector2 FromTouch(float x, float y) const {
+        return {x * static_cast<float>(targets_.width), (1 - y) * static_cast<float>(targets_.height)};
+    }
+
+    void RoutePointer(const SDL_Event& e) {
+        const Vector2 screen = drawableSize();
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive on their own; their mouse echoes are ignored. A locked pointer aims.
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !SDL_GetRelativeMouseMode())
+                    router_.Down(kMousePointer, screen, FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && router_.Captured(kMousePointer))
+                    router_.Move(kMousePointer, screen, FromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    router_.Up(kMousePointer, screen, FromWindow(e.button.x, e.button.y)))
+                    releasing_ = kMousePointer;
+                break;
+            case SDL_FINGERDOWN: router_.Down(e.tfinger.fingerId, screen, FromTouch(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERMOTION: router_.Move(e.tfinger.fingerId, screen, FromTouch(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERUP:
+                if (router_.Up(e.tfinger.fingerId, screen, FromTouch(e.tfinger.x, e.tfinger.y))) releasing_ = e.tfinger.fingerId;
+                break;
+            default: break;
+        }
+    }
+
+    void SetWindowIcon() {
+        const auto icon = Icons::Get(Icon::Bow, 64);
+        const Texture2D& t = *icon->texture;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.pixels.data()), t.width, t.height, 32, t.width * 4,
+                                                            SDL_PIXELFORMAT_ABGR8888);
+        if (s) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
+
+    Engine& engine_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+    std::unique_ptr<gl::SceneRenderer> scene_;
+    std::unique_ptr<gl::UiRenderer> ui_;
+    FrameTargets targets_;
+    ui::PointerRouter router_;
+    std::vector<SdlEventHandler*> handlers_;
+    FrameStats stats_;
+    int64_t releasing_ = kNone;
+    long long framesDrawn_ = 0;
+    int framesSinceCollect_ = 0;
+    bool closeRequested_ = false, fullscreen_ = false, minimized_ = false, pausedByWindow_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowedRuntime> WindowedRuntime::Create(Engine& engine, const WindowOptions& options, std::string& error) {
+    auto runtime = std::make_unique<SdlWindowRuntime>(engine, options);
+    if (!runtime->Open(error)) return nullptr;
+    return runtime;
+}
+
+}  // namespace engine
