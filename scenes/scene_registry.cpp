@@ -1,6 +1,8 @@
 #include "scenes/scene_registry.h"
 
+#include "scenes/menu_scene.h"
 #include "scenes/showcase_scene.h"
+#include "scenes/start_scene.h"
 
 namespace quiver {
 
@@ -8,6 +10,8 @@ std::vector<SceneEntry> GameScenes() {
     // The start (0), menu (1, "Main Menu Forest"), level (2) and duel (3) scenes join this list
     // as they are built.
     return {
+        {kStartBuildIndex, kStartSceneName, [] { BuildStartScene(); }},
+        {kMenuBuildIndex, kMenuSceneName, [] { BuildMenuScene(); }},
         {kShowcaseBuildIndex, kShowcaseSceneName, [] { BuildShowcaseScene(); }},
     };
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/cursor.h"
 #include "progression/economy_manager.h"
 #include "progression/text_case.h"
 #include "progression/time_management.h"
@@ -51,7 +52,7 @@ void Menu::OnEnable() {
     }
     if (Constants::GetGoToNextLevel() == 1) Constants::SetGoToNextLevel(0);
     StartRoutine(BannerAndChapterTimer());
-    // The engine keeps no pointer lock of its own, so there is none to release here.
+    Cursor::SetLocked(false);  // a level may have left the pointer locked
 }
 
 void Menu::CopyLevelData() {

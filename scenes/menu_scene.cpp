@@ -1,0 +1,66 @@
+#include "scenes/menu_scene.h"
+
+#include "platform/engine/icons.h"
+#include "scenes/keepers.h"
+#include "scenes/menu_scene_parts.h"
+#include "scenes/ui_builder.h"
+
+namespace quiver {
+
+using namespace engine;
+
+std::string GameContentDirectory() { return QUIVER_CONTENT_DIR; }
+
+void BuildMenuScene() { BuildMenuScene(GameContentDirectory()); }
+
+void BuildMenuScene(const std::string& contentDirectory) {
+    EnsureTimekeeperAndSound();
+    menu_scene::Build b;
+    if (auto loaded = LoadMenuContent(contentDirectory))
+        b.content = std::move(*loaded.value);
+    else
+        Debug::LogError("the menu is built without its level, armory and bonus content: " + loaded.error);
+
+    RenderSettings::skybox = Skybox::Day;
+    RenderSettings::ambientLight = {0.46f, 0.50f, 0.56f};
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Exponential;
+    RenderSettings::fogColor = {0.62f, 0.70f, 0.74f};
+    RenderSettings::fogDensity = 0.012f;
+
+    // The controllers, in the order they must start: the economy before the menu, which copies the
+    // economy's cards into the store; the daily bonus last.
+    GameObject* controller = GameObject::Create("MenuController");
+    b.econ = controller->AddComponent<EconomyManager>();
+    b.menu = controller->AddComponent<Menu>();
+    b.bonus = controller->AddComponent<DailyBonus>();
+    b.econ->levelCards1 = b.content.levelCards1;
+    b.econ->levelCards2 = b.content.levelCards2;
+    b.econ->chaptersList1 = b.content.chaptersList1;
+    b.econ->chaptersList2 = b.content.chaptersList2;
+    // The working lists take the current mode's entries at every refresh.
+    b.econ->levelCards = b.content.levelCards1;
+    b.econ->chaptersList = b.content.chaptersList1;
+    b.econ->bowEconomy = b.content.bowEconomy;
+    b.econ->arrowEconomy = b.content.arrowEconomy;
+
+    Menu& m = *b.menu;
+    m.Environment = menu_scene::ForestEnvironment();
+    m.needRequiredCashString = "YOU NEED ATLEAST 2000 CASH";  // the duel's entry fee
+    // Placeholders on the reserved example domain until the game has its pages.
+    m.storePageUrl = "https://quiver.example/store";
+    m.developerPageUrl = "https://quiver.example/games";
+    m.privacyPolicyUrl = "https://quiver.example/privacy";
+
+    b.canvas = ui::MakeCanvas("MenuCanvas");
+    m.thisCanvas = b.canvas;
+    menu_scene::BuildHeader(b);
+    menu_scene::BuildMainMenu(b);
+    menu_scene::BuildLevelSelection(b);
+    menu_scene::BuildArmory(b);
+    menu_scene::BuildDialogs(b);
+    menu_scene::BuildEffects(b);
+    menu_scene::BuildWeaponShowcase(b);
+}
+
+}  // namespace quiver

@@ -1,0 +1,99 @@
+// The main menu, the mode selection, the settings switches and the duel entry panel.
+#include "platform/engine/icons.h"
+#include "scenes/menu_scene_parts.h"
+#include "scenes/ui_builder.h"
+#include "store/constants.h"
+
+namespace quiver::menu_scene {
+
+using namespace engine;
+
+namespace {
+
+GameObject* Dialog(GameObject* parent, const char* name, Vector2 size) {
+    GameObject* shade = ui::MakePanel(parent, name, ui::Place::Fill(), ui::style::Shade);
+    ui::MakePanel(shade, "Box", ui::Place::Center({0, 0}, size), ui::style::Dialog);
+    shade->SetActive(false);
+    return shade;
+}
+
+// A settings switch: the button's child "Switch" shows the on or off sprite.
+Image* Switch(GameObject* box, const char* name, const char* label, float y, bool on, Menu& m, void (Menu::*flip)()) {
+    GameObject* row = ui::MakeRect(box, name, ui::Place::Center({0, y}, {640, 110}));
+    ui::MakeLabel(row, "Label", label, ui::Place::Left({0, 0}, {360, 80}), {.fontSize = 44, .alignment = TextAnchor::MiddleLeft, .bold = true});
+    Button* button = ui::MakeButton(row, "Toggle", ui::Place::Right({0, 0}, {200, 96}), [&m, flip] { (m.*flip)(); },
+                                    {{0, 0, 0, 0}, 0});
+    Image* image = ui::MakeImage(button->gameObject(), "Switch", on ? m.toggleOnSprite : m.toggleOffSprite, ui::Place::Fill());
+    return image;
+}
+
+}  // namespace
+
+void BuildMainMenu(Build& b) {
+    Menu& m = *b.menu;
+    GameObject* canvas = b.canvas;
+
+    m.MainMenu = ui::MakeRect(canvas, "MainMenu", ui::Place::Fill());
+    ui::MakeLabel(m.MainMenu, "Title", "QUIVER", ui::Place::Top(180, -170), {.fontSize = 150, .bold = true});
+    ui::MakeLabel(m.MainMenu, "Tagline", "ARCHERY IN THE DEEP FOREST", ui::Place::Top(60, -330), {.fontSize = 40});
+    const float x = -560;
+    ui::MakeTextButton(m.MainMenu, "Play", "PLAY", ui::Place::Center({x, 90}, {520, 120}), [&m] {
+        m.ObjectDisabler(m.MainMenu);
+        m.ObjectEnabler(m.ModeSelection);
+    });
+    ui::MakeTextButton(m.MainMenu, "Armory", "ARMORY", ui::Place::Center({x, -50}, {520, 110}), [&m] { m.GoToUpgrades(); },
+                       ui::style::Secondary);
+    ui::MakeTextButton(m.MainMenu, "Duel", "ONLINE DUEL", ui::Place::Center({x, -180}, {520, 110}), [&m] { m.OpenPVPMenu(); },
+                       ui::style::Secondary);
+    GameObject* links = ui::MakeRect(m.MainMenu, "Links", ui::Place::Bottom({0, 40}, {1500, 80}));
+    ui::MakeTextButton(links, "Rate", "RATE US", ui::Place::Center({-480, 0}, {300, 76}), [&m] { m.RateButton(); }, ui::style::Secondary);
+    ui::MakeTextButton(links, "MoreGames", "MORE GAMES", ui::Place::Center({-160, 0}, {300, 76}), [&m] { m.MoreGamesButton(); },
+                       ui::style::Secondary);
+    ui::MakeTextButton(links, "Privacy", "PRIVACY", ui::Place::Center({160, 0}, {300, 76}), [&m] { m.PrivacyLink(); },
+                       ui::style::Secondary);
+    ui::MakeTextButton(links, "Exit", "EXIT", ui::Place::Center({480, 0}, {300, 76}), [&m] { m.ObjectEnabler(m.exit_dialogue); },
+                       ui::style::Secondary);
+
+    m.ModeSelection = ui::MakeRect(canvas, "ModeSelection", ui::Place::Fill());
+    ui::MakeLabel(m.ModeSelection, "Title", "CHOOSE YOUR WEAPON", ui::Place::Top(100, -170), {.fontSize = 70, .bold = true});
+    auto mode = [&](const char* name, const char* label, const char* info, float px, int value, Icon icon) {
+        Button* button = ui::MakeButton(m.ModeSelection, name, ui::Place::Center({px, -20}, {560, 520}), [&m, value] {
+            m.ModeSelected(value);
+            m.GoToLevelSelection();
+        }, {ui::style::Card.color, ui::style::Card.radius});
+        GameObject* g = button->gameObject();
+        ui::MakeImage(g, "Icon", Icons::Get(icon, 220), ui::Place::Center({0, 80}, {220, 220}));
+        ui::MakeLabel(g, "Label", label, ui::Place::Center({0, -100}, {520, 80}), {.fontSize = 56, .bold = true});
+        ui::MakeLabel(g, "Info", info, ui::Place::Center({0, -180}, {520, 60}), {.fontSize = 30});
+    };
+    mode("Bow", "BOW", "DRAW, HOLD YOUR BREATH, RELEASE", -330, 0, Icon::Bow);
+    mode("Gun", "GUN", "SHOOTING LEVELS", 330, 1, Icon::Play);
+    ui::MakeTextButton(m.ModeSelection, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] {
+        m.ObjectDisabler(m.ModeSelection);
+        m.ObjectEnabler(m.MainMenu);
+    }, ui::style::Secondary);
+    m.ModeSelection->SetActive(false);
+
+    // Settings. The switches start as the stored switches stand, so the first press turns the
+    // sound the player hears off.
+    m.toggleOnSprite = Icons::Panel({200, 96}, {.fill = {0.25f, 0.72f, 0.35f, 1}, .radius = 48});
+    m.toggleOffSprite = Icons::Panel({200, 96}, {.fill = {0.45f, 0.45f, 0.48f, 1}, .radius = 48});
+    GameObject* settings = Dialog(canvas, "Settings", {820, 560});
+    GameObject* box = settings->FindChild("Box");
+    ui::MakeLabel(box, "Title", "SETTINGS", ui::Place::Top(90, -30), {.fontSize = 56, .bold = true});
+    m.musicImage = Switch(box, "Music", "MUSIC", 80, Constants::GetMusicStatus() != 0, m, &Menu::Music);
+    m.soundImage = Switch(box, "Sound", "SOUND", -50, Constants::GetSoundStatus() != 0, m, &Menu::Sound);
+    ui::MakeTextButton(box, "Close", "CLOSE", ui::Place::Bottom({0, 40}, {300, 96}), [&m, settings] { m.ObjectDisabler(settings); });
+
+    // Duel entry: connecting takes the entry fee; the duel itself joins later.
+    m.PVPMenu = Dialog(canvas, "PVPMenu", {1000, 620});
+    GameObject* duel = m.PVPMenu->FindChild("Box");
+    ui::MakeLabel(duel, "Title", "ONLINE DUEL", ui::Place::Top(90, -30), {.fontSize = 56, .bold = true});
+    ui::MakeLabel(duel, "Info", "ENTRY 2000 CASH\nA WIN PAYS 4000, A DRAW 2000", ui::Place::Center({0, 50}, {900, 160}), {.fontSize = 38});
+    b.ui().pvpConnectButton =
+        ui::MakeTextButton(duel, "Connect", "CONNECT", ui::Place::Bottom({-180, 50}, {320, 100}), [&m] { m.PlayPvP(); }, ui::style::Positive);
+    ui::MakeTextButton(duel, "Back", "BACK", ui::Place::Bottom({180, 50}, {320, 100}), [&m] { m.ObjectDisabler(m.PVPMenu); },
+                       ui::style::Secondary);
+}
+
+}  // namespace quiver::menu_scene

@@ -1,0 +1,45 @@
+#include "scenes/start_scene.h"
+
+#include <memory>
+
+#include "platform/engine.h"
+#include "scenes/keepers.h"
+#include "scenes/menu_scene.h"
+#include "scenes/ui_builder.h"
+#include "shell/splash_video.h"
+
+namespace quiver {
+
+using namespace engine;
+
+void BuildStartScene() {
+    EnsureTimekeeperAndSound();
+    GameObject* camera = GameObject::Create("Camera");
+    camera->tag = "MainCamera";
+    auto* c = camera->AddComponent<Camera>();
+    c->clearFlags = Camera::Clear::SolidColor;
+    c->backgroundColor = Color::black();
+
+    // The intro over black, full screen. The service hub's start-scene switch is not built yet:
+    // until it is, the menu loads as soon as the intro ends or is skipped (at once when the clip
+    // cannot be played).
+    GameObject* canvas = ui::MakeCanvas("SplashCanvas");
+    ui::MakePanel(canvas, "Black", ui::Place::Fill(), {Color::black(), 0});
+    // Black until the player hands the image its first frame.
+    auto black = std::make_shared<Texture2D>();
+    black->name = "black";
+    black->width = black->height = 1;
+    black->pixels = {0, 0, 0, 255};
+    auto blank = std::make_shared<Sprite>();
+    blank->name = "black";
+    blank->texture = black;
+    Image* frame = ui::MakeImage(canvas, "Video", blank, ui::Place::Fill());
+    auto* player = frame->gameObject()->AddComponent<VideoPlayer>();
+    player->targetImage = frame;
+    auto* splash = canvas->AddComponent<SplashVideo>();
+    splash->videoPlayer = player;
+    splash->videoDirectory = QUIVER_GENERATED_CONTENT_DIR;
+    splash->onFinished = [] { SceneManager::LoadScene(kMenuBuildIndex); };
+}
+
+}  // namespace quiver

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "tests/shell/menu_fixture.h"
+
+using namespace engine;
+using namespace quiver;
+using menu_tests::MenuFixture;
+
+namespace {
+
+using Menu_ = MenuFixture;
+
+TEST_F(Menu_, TheStartSceneMakesTheKeepersAndMovesOnToTheMenu) {
+    StartGame();
+    ASSERT_TRUE(TimeManagement::instance);
+    ASSERT_TRUE(SoundManager::instance);
+    EXPECT_TRUE(Shown("MenuCanvas/MainMenu"));
+    EXPECT_TRUE(Shown("Environment/Main Camera")) << "the forest backdrop is made at menu start";
+    EXPECT_EQ(sound().MusicAudioSource->clip, sound().MM);
+    EXPECT_EQ(sound().MusicAudioSource->volume, 1.f);
+    EXPECT_TRUE(sound().MusicAudioSource->isPlaying());
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+TEST_F(Menu_, EveryMenuStartCopiesTheCurrentModesCardsIntoTheStore) {
+    OpenMenu();
+    EXPECT_EQ(Constants::GetTotalLevels(), 6);
+    EXPECT_EQ(Constants::GetTotalChapters(), 1);
+    EXPECT_EQ(Constants::GetChapterRequiredStars(1), 12);
+    const LevelCard& card = *econ().levelCards1[1];
+    EXPECT_EQ(Constants::GetLevelObjectiveNumberType(1, 1), static_cast<int>(card.twoStarObjective));
+    EXPECT_EQ(Constants::GetLevelObjectiveNumberAmount(1, 1), card.twoStarObjectiveAmount);
+    EXPECT_EQ(Constants::GetLevelObjectiveNumberAmount(1, 2), card.threeStarObjectiveAmount);
+    EXPECT_EQ(Constants::GetLevelCardRewardCash(1), card.cashReward);
+    EXPECT_EQ(Constants::GetLevelCardRewardGold(1), card.goldReward);
+    EXPECT_EQ(Constants::GetLevelObjectiveMain(1), card.levelMainObjective);
+
+    Constants::Mode = 1;
+    OpenMenu();
+    const LevelCard& gunCard = *econ().levelCards2[1];
+    EXPECT_EQ(Constants::GetLevelObjectiveMain(1), gunCard.levelMainObjective) << "the next start copies mode 1's cards";
+    EXPECT_EQ(Constants::GetLevelCardRewardCash(1), gunCard.cashReward);
+    EXPECT_EQ(Constants::GetLevelObjectiveNumberType(1, 1), static_cast<int>(gunCard.twoStarObjective));
+}
+
+TEST_F(Menu_, PlayWithTooLittlePowerOpensThePowerDialogAndLoadsNothing) {
+    for (int bars : {0, 1}) {
+        SCOPED_TRACE(bars);
+        OpenMenu();
+        ToLevelSelection();
+        SetPower(bars);
+        ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+        EXPECT_TRUE(Shown("MenuCanvas/PowerDialog"));
+        EXPECT_FALSE(Shown("MenuCanvas/LevelSelection"));
+        EXPECT_TRUE(Shown("MenuCanvas/Loading"));
+        h->StepSeconds(Menu::loadingSeconds + 0.1);
+        EXPECT_FALSE(Shown("MenuCanvas/Loading"));
+        EXPECT_EQ(ActiveScene(), kMenuBuildIndex);
+        EXPECT_EQ(Constants::GetUserPower(), bars);
+        ASSERT_TRUE(Press("MenuCanvas/PowerDialog/Box/Close"));
+        EXPECT_TRUE(Shown("MenuCanvas/LevelSelection")) << "closing the dialog goes back where it came from";
+    }
+}
+
+TEST_F(Menu_, PlayWithTwoBarsAndTheRequiredBowSpendsThemAndLoadsTheLevel) {
+    OpenMenu();
+    ToLevelSelection();
+    SetPower(2);
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+    EXPECT_EQ(Constants::GetUserPower(), 0) << "stored before the scene changes";
+    EXPECT_EQ(Constants::GetCurrentLevelSelected(), 0);
+    EXPECT_EQ(Constants::GetLevelCardUserLevel(0), econ().levelCards[0]->userLevelReward);
+    h->Step();
+    EXPECT_EQ(ActiveScene(), 2);
+    EXPECT_EQ(tm().currentUserPower, 0);
+}
+
+TEST_F(Menu_, AWeakerBowOpensTheRequiredWeaponDialogInBowModeAndIgnoreStillPlays) {
+    Constants::SetUnlockedLevels(6);
+    OpenMenu();
+    ToLevelSelection();
+    const int card = 5;  // needs bow 2
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/Pages/Chapter1/Cards/Card6"));
+    ASSERT_EQ(econ().currentLevel, card);
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+    EXPECT_TRUE(Shown("MenuCanvas/RequiredWeapon"));
+    EXPECT_EQ(Text("MenuCanvas/RequiredWeapon/Box/Heading"), "REQUIRED WEAPON");
+    EXPECT_EQ(Text("MenuCanvas/RequiredWeapon/Box/Text"), "LONGBOW\nIS REQUIRED TO SUCCESSFULLY COMPLETE THIS LEVEL.");
+    EXPECT_EQ(Constants::GetUserPower(), 8);
+    EXPECT_EQ(ActiveScene(), kMenuBuildIndex);
+
+    ASSERT_TRUE(Press("MenuCanvas/RequiredWeapon/Box/Ignore"));
+    EXPECT_EQ(Constants::GetUserPower(), 6);
+    EXPECT_EQ(Constants::GetCurrentLevelSelected(), card);
+    h->Step();
+    EXPECT_EQ(ActiveScene(), 2);
+}
+
+TEST_F(Menu_, TheRequiredWeaponDialogOpensTheArmoryOnTheRequiredBowAndBackReturnsToTheSelection) {
+    Constants::SetUnlockedLevels(6);
+    OpenMenu();
+    ToLevelSelection();
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/Pages/Chapter1/Cards/Card6"));
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+    ASSERT_TRUE(Press("MenuCanvas/RequiredWeapon/Box/Armory"));
+    EXPECT_TRUE(Shown("MenuCanvas/Upgrades"));
+    EXPECT_EQ(econ().currentBow, 2);
+    EXPECT_TRUE(Shown("WeaponShowcase/WeaponCamera"));
+    EXPECT_TRUE(Shown("WeaponShowcase/Bows/Bow3"));
+    ASSERT_TRUE(Press("MenuCanvas/Upgrades/Back"));
+    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection"));
+    EXPECT_FALSE(Shown("MenuCanvas/Upgrades"));
+    EXPECT_FALSE(Shown("WeaponShowcase")) << "the weapon display goes with the armory";
+}
+
+TEST_F(Menu_, InGunModeAWeakerBowOnlyHidesTheSelectionBehindTheLoadingPanel) {
+    // No gun card needs a bow; make one that does.
+    Constants::Mode = 1;
+    OpenMenu();
+    econ().levelCards2[0]->requiredWeaponNumber = 3;
+    ToLevelSelection(1);
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+    EXPECT_FALSE(Shown("MenuCanvas/RequiredWeapon"));
+    EXPECT_FALSE(Shown("MenuCanvas/LevelSelection"));
+    EXPECT_TRUE(Shown("MenuCanvas/Loading"));
+    h->Step();
+    EXPECT_EQ(ActiveScene(), kMenuBuildIndex);
+    EXPECT_EQ(Constants::GetUserPower(), 8);
+}
+
+TEST_F(Menu_, TheDuelNeeds2000CashAndConnectingTakesItAfterTheCashEffect) {
+    OpenMenu();
+    Constants::SetCoins(1999);
+    econ().DataRefreshManager();
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Duel"));
+    EXPECT_FALSE(Shown("MenuCanvas/PVPMenu"));
+    EXPECT_EQ(Text("MenuCanvas/Feedback"), "YOU NEED ATLEAST 2000 CASH");
+
+    Constants::SetCoins(2000);
+    econ().DataRefreshManager();
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Duel"));
+    ASSERT_TRUE(Shown("MenuCanvas/PVPMenu"));
+    ASSERT_TRUE(Press("MenuCanvas/PVPMenu/Box/Connect"));
+    EXPECT_FALSE(econ().economyUI.pvpConnectButton->interactable);
+    EXPECT_EQ(econ().economyUI.cashToAddText->text, "-2000");
+    EXPECT_FALSE(Shown("MenuCanvas/CashEffect")) << "a loss plays no cash effect";
+    EXPECT_EQ(Constants::GetCoins(), 2000) << "applied once the cash clip's length has passed";
+    h->StepRealSeconds(menu().cashAddAnimation->length + 0.05);
+    EXPECT_EQ(Constants::GetCoins(), 0);
+    EXPECT_EQ(Text("MenuCanvas/Header/Cash/Value"), "0");
+}
+
+TEST_F(Menu_, ACurrencyChangeStillWaitingWhenTheMenuUnloadsTakesEffect) {
+    OpenMenu();
+    econ().AddCashAnimation(-2000);
+    SceneManager::LoadScene(2);  // the duel or a level loads before the effect ends
+    h->Step();
+    EXPECT_EQ(Constants::GetCoins(), 3000);
+}
+
+TEST_F(Menu_, TheSettingsSwitchFollowsItsImageAndMutesItsChannels) {
+    OpenMenu();
+    Image* music = menu().musicImage;
+    ASSERT_EQ(music->sprite, menu().toggleOnSprite) << "a first start shows the switches on";
+    ASSERT_TRUE(Press("MenuCanvas/Header/Settings"));
+    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/Music/Toggle"));
+    EXPECT_EQ(Constants::GetMusicStatus(), 0);
+    EXPECT_EQ(music->sprite, menu().toggleOffSprite);
+    EXPECT_TRUE(sound().MusicAudioSource->mute);
+    EXPECT_FALSE(sound().SoundAudioSourceOne->mute);
+
+    // The stored value does not matter, only what the switch showed.
+    Constants::SetMusicStatus(1);
+    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/Music/Toggle"));
+    EXPECT_EQ(Constants::GetMusicStatus(), 1);
+    EXPECT_FALSE(sound().MusicAudioSource->mute);
+    EXPECT_EQ(sound().MusicAudioSource->volume, 1.f);
+
+    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/Sound/Toggle"));
+    EXPECT_EQ(Constants::GetSoundStatus(), 0);
+    EXPECT_TRUE(sound().SoundAudioSourceOne->mute);
+    EXPECT_TRUE(sound().SoundAudioSourceThree->mute);
+    EXPECT_EQ(sound().SoundAudioSourceOne->clip, sound().buttonClick) << "the click still plays, silently";
+    EXPECT_TRUE(sound().SoundAudioSourceOne->isPlaying());
+}
+
+TEST_F(Menu_, ThePowerDialogFlagOfTheLevelOpensTheDialogASecondAfterTheMenuStarts) {
+    StartGame();
+    tm().currentUserPower = 1;
+    Constants::SetUserPower(1);
+    Constants::SetGoToPowerDialog(1);
+    Constants::SetGoToNextLevel(1);
+    SceneManager::LoadScene(kMenuBuildIndex);
+    h->Step();
+    EXPECT_EQ(Constants::GetGoToPowerDialog(), 0);
+    EXPECT_EQ(Constants::GetGoToNextLevel(), 0);
+    EXPECT_FALSE(Shown("MenuCanvas/PowerDialog"));
+    h->StepSeconds(1.05);
+    EXPECT_TRUE(Shown("MenuCanvas/PowerDialog"));
+    EXPECT_EQ(Text("MenuCanvas/Header/Power/Bars"), "1");
+
+    // Refilled meanwhile: the message instead of the dialog.
+    Constants::SetGoToPowerDialog(1);
+    SceneManager::LoadScene(kMenuBuildIndex);
+    h->Step();
+    tm().AddUserPowerBars(8, false);
+    h->StepSeconds(1.05);
+    EXPECT_FALSE(Shown("MenuCanvas/PowerDialog"));
+    EXPECT_EQ(Text("MenuCanvas/Feedback"), "POWER IS ALREADY FULL");
+}
+
+TEST_F(Menu_, AFullMeterClosesThePowerDialog) {
+    OpenMenu();
+    SetPower(6);
+    ASSERT_TRUE(Press("MenuCanvas/Header/Power"));
+    ASSERT_TRUE(Shown("MenuCanvas/PowerDialog"));
+    tm().AddUserPowerBars(1, false);
+    EXPECT_TRUE(Shown("MenuCanvas/PowerDialog"));
+    tm().AddUserPowerBars(1, false);
+    EXPECT_FALSE(Shown("MenuCanvas/PowerDialog"));
+}
+
+TEST_F(Menu_, StoreLinksOpenTheirPagesThroughTheApp) {
+    OpenMenu();
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/Rate"));
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/MoreGames"));
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/Privacy"));
+    ASSERT_EQ(h->app().openedUrls.size(), 3u);
+    EXPECT_EQ(h->app().openedUrls[0], menu().storePageUrl);
+    EXPECT_EQ(h->app().openedUrls[1], menu().developerPageUrl);
+    EXPECT_EQ(h->app().openedUrls[2], menu().privacyPolicyUrl);
+}
+
+TEST_F(Menu_, TheBackKeyOnTheMainMenuAsksToQuit) {
+    OpenMenu();
+    h->input().SetKey(KeyCode::Escape, true);
+    h->Step();
+    h->input().SetKey(KeyCode::Escape, false);
+    ASSERT_TRUE(Shown("MenuCanvas/ExitDialog"));
+    ASSERT_TRUE(Press("MenuCanvas/ExitDialog/Box/No"));
+    EXPECT_FALSE(Shown("MenuCanvas/ExitDialog"));
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/Exit"));
+    ASSERT_TRUE(Press("MenuCanvas/ExitDialog/Box/Yes"));
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(Menu_, TheSideBarSlidesInFromTheRightAndStopsAtZero) {
+    OpenMenu();
+    ToLevelSelection();
+    RectTransform* bar = econ().economyUI.levelSelectionSideBar;
+    econ().ChangeLevelCard(0);
+    EXPECT_EQ(bar->anchoredPosition.x, 300.f);
+    h->StepSeconds(0.1);
+    EXPECT_GT(bar->anchoredPosition.x, 0.f);
+    EXPECT_LT(bar->anchoredPosition.x, 300.f);
+    h->StepSeconds(0.3);
+    EXPECT_EQ(bar->anchoredPosition.x, 0.f);
+}
+
+}  // namespace
