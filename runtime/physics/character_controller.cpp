@@ -19,11 +19,15 @@ struct CapsuleSweep final : btCollisionWorld::ClosestConvexResultCallback {
     const Collider::Handle& self;
     int mask;
     btVector3 motion;
-    CapsuleSweep(const PhysicsWorld& w, const Collider::Handle& s, int m, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), world(w), self(s), mask(m), motion(to - from) {}
+    bool skipTerrain;
+    CapsuleSweep(const PhysicsWorld& w, const Collider::Handle& s, int m, const btVector3& from, const btVector3& to,
+                 bool noTerrain)
+        : ClosestConvexResultCallback(from, to), world(w), self(s), mask(m), motion(to - from), skipTerrain(noTerrain) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         const auto* h = PhysicsWorld::HandleOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return h && !h->trigger && LayerMask::Contains(mask, h->collider->gameObject()->layer) && world.MayTouch(self, *h);
+        if (!h || h->trigger || !LayerMask::Contains(mask, h->collider->gameObject()->layer) || !world.MayTouch(self, *h))
+            return false;
+        return !(skipTerrain && h->desc.kind == Collider::ShapeDesc::Kind::HeightField);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -58,22 +62,40 @@ int CharacterController::Move(Vector3 motion) {
 
     Vector3 pos = start;
     // One leg of the move: sweep, stop short of the hit, and return the hit normal (zero when free).
+    const float halfSegment = std::max(0.f, std::max(height, 2 * radius) * 0.5f - radius);
     auto leg = [&](Vector3 delta, Vector3& normal) -> float {
         normal = {};
         const float len = delta.magnitude();
         if (len < 1e-6f) return 1;
+        // Straight down, terrain is found with a ray from the bottom sphere's centre: sweeping the
+        // capsule over height-field triangles is by far the dearest query a walker makes.
+        const bool down = delta.y < 0 && delta.x == 0 && delta.z == 0;
         btTransform from = ToBt(pos + offset, Quaternion::identity());
         btTransform to = ToBt(pos + offset + delta, Quaternion::identity());
-        CapsuleSweep cb(*w, *h, collisionMask, from.getOrigin(), to.getOrigin());
+        CapsuleSweep cb(*w, *h, collisionMask, from.getOrigin(), to.getOrigin(), down);
         w->bullet().convexSweepTest(&capsule, from, to, cb, 0);
-        if (!cb.hasHit()) {
+        float reach = cb.hasHit() ? cb.m_closestHitFraction * len : len;
+        Vector3 n = cb.hasHit() ? FromBt(cb.m_hitNormalWorld).normalized() : Vector3{};
+        if (down) {
+            const Vector3 foot = pos + offset - Vector3{0, halfSegment, 0};
+            RaycastHit ground;
+            if (Physics::Raycast(foot, {0, -1, 0}, ground, len + r + skinWidth, collisionMask,
+                                 QueryTriggerInteraction::Ignore) &&
+                ground.collider->handle() && ground.collider->handle()->desc.kind == ShapeDesc::Kind::HeightField &&
+                ground.distance - r / std::max(0.5f, ground.normal.y) < reach) {
+                // On a slope the sphere touches uphill of the point below its centre.
+                reach = std::max(0.f, ground.distance - r / std::max(0.5f, ground.normal.y));
+                n = ground.normal;
+            }
+        }
+        if (n == Vector3{}) {
             pos += delta;
             return 1;
         }
-        const float f = std::max(0.f, cb.m_closestHitFraction - skinWidth / len);
-        pos += delta * f;
-        normal = FromBt(cb.m_hitNormalWorld).normalized();
-        return f;
+        const float travel = std::max(0.f, reach - skinWidth);
+        pos += delta * (travel / len);
+        normal = n;
+        return travel / len;
     };
 
     auto classify = [&](Vector3 n) {
@@ -85,48 +107,45 @@ int CharacterController::Move(Vector3 motion) {
             flags_ |= CollisionSides;
     };
 
-    // Across first (sliding along walls and up walkable slopes), then up or down on its own, so
-    // that resting on the ground never eats the sideways motion.
-    Vector3 remaining{motion.x, 0, motion.z};
-    bool stepped = false;
-    for (int i = 0; i < 4 && remaining.sqrMagnitude() > 1e-10f; ++i) {
+    // On the ground, the move across is made lifted by the step height: low obstacles pass under
+    // it, and gentle slopes do not stop it (one sweep instead of one per slope change). A ray up
+    // keeps the lift under a low ceiling. The move up or down follows on its own, and takes back
+    // the lift.
+    const Vector3 across{motion.x, 0, motion.z};
+    float lift = 0;
+    if (grounded_ && stepOffset > 0 && across.sqrMagnitude() > 1e-10f) {
+        lift = stepOffset;
+        const Vector3 top = pos + offset + Vector3{0, std::max(height, 2 * radius) * 0.5f, 0};
+        RaycastHit above;
+        if (Physics::Raycast(top, Vector3::up(), above, stepOffset + skinWidth, collisionMask,
+                             QueryTriggerInteraction::Ignore) &&
+            above.collider != this)
+            lift = std::max(0.f, above.distance - skinWidth);
+        pos.y += lift;
+    }
+    Vector3 remaining = across;
+    for (int i = 0; i < 3 && remaining.sqrMagnitude() > 1e-10f; ++i) {
         Vector3 n;
         const Vector3 before = pos;
         leg(remaining, n);
         if (n == Vector3{}) break;
         classify(n);
         Vector3 left = remaining - (pos - before);
-        const bool wall = n.y < walkable && n.y > -0.7f;
-        if (wall && !stepped && stepOffset > 0 && grounded_) {
-            // Try to climb a low obstacle: up, across, back down onto walkable ground.
-            stepped = true;
-            const Vector3 saved = pos;
-            Vector3 up, across, down;
-            leg({0, stepOffset, 0}, up);
-            const float climbed = pos.y - saved.y;
-            leg({left.x, 0, left.z}, across);
-            leg({0, -climbed - skinWidth, 0}, down);
-            if (across == Vector3{} && down != Vector3{} && down.y >= walkable) {
-                flags_ &= ~CollisionSides;
-                flags_ |= CollisionBelow;
-                break;
-            }
-            pos = saved;
-        }
-        if (wall) {
-            // Slide along the wall without climbing it.
+        if (n.y < walkable) {
+            // A wall: slide along it without climbing it.
             Vector3 flat{n.x, 0, n.z};
             flat = flat.normalized();
             left = left - flat * Vector3::Dot(left, flat);
-            left.y = 0;
         } else {
             left = left - n * Vector3::Dot(left, n);
         }
+        left.y = 0;
         remaining = left;
     }
-    if (std::abs(motion.y) > 1e-7f) {
+    const float vertical = motion.y - lift;
+    if (std::abs(vertical) > 1e-7f) {
         Vector3 n;
-        leg({0, motion.y, 0}, n);
+        leg({0, vertical, 0}, n);
         if (n != Vector3{}) classify(n);
     }
     t.SetPosition(pos);
