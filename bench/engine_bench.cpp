@@ -34,7 +34,13 @@ void BM_EngineFrame(benchmark::State& state) {
     VirtualWallClock wall;
     MemoryStore store;
     RecordingAppServices app;
-    Engine e({&frames, &wall, &store, &app, &wall});
+    EngineConfig config;
+    config.frameClock = &frames;
+    config.wallClock = &wall;
+    config.store = &store;
+    config.app = &app;
+    config.advanceWithFrames = &wall;
+    Engine e(config);
     e.RegisterScene(0, "bench", [&] {
         for (int i = 0; i < objects; ++i) {
             auto* g = GameObject::Create("obj");
@@ -55,7 +61,13 @@ void BM_SceneLoad(benchmark::State& state) {
     VirtualWallClock wall;
     MemoryStore store;
     RecordingAppServices app;
-    Engine e({&frames, &wall, &store, &app, &wall});
+    EngineConfig config;
+    config.frameClock = &frames;
+    config.wallClock = &wall;
+    config.store = &store;
+    config.app = &app;
+    config.advanceWithFrames = &wall;
+    Engine e(config);
     e.RegisterScene(0, "bench", [] {
         for (int i = 0; i < 10000; ++i) GameObject::Create("obj")->AddComponent<Spinner>();
     });
