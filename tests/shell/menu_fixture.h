@@ -37,11 +37,11 @@ protected:
         h->RegisterScene(quiver::kMenuBuildIndex, quiver::kMenuSceneName, [] { quiver::BuildMenuScene(); });
         h->RegisterScene(2, "Level", [] { engine::GameObject::Create("LevelRoot"); });
     }
-    // The game from its start scene to the menu.
+    // The game from its start scene to the menu (the intro cannot play headless, so it ends at once).
     void StartGame() {
         h->LoadScene(quiver::kStartBuildIndex);
-        h->StepRealSeconds(1.6);
-        ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, quiver::kMenuBuildIndex);
+        for (int i = 0; i < 600 && ActiveScene() != quiver::kMenuBuildIndex; ++i) h->Step();
+        ASSERT_EQ(ActiveScene(), quiver::kMenuBuildIndex);
     }
     // The menu on its own (it makes the timekeeper and the sound manager when they are missing).
     void OpenMenu() {
