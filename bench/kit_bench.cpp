@@ -16,9 +16,20 @@ struct Field {
     fps::PlayerRig rig;
     int arrowsWanted = 0;
     int launched = 0;
+    std::vector<Ref<fps::Arrow>> flying;
 
-    Field(int enemies, int arrows) : arrowsWanted(arrows) {
-        h.RegisterScene(0, "bench", [this, enemies] {
+    Field(int enemies, int arrows, int scenery = 0) : arrowsWanted(arrows) {
+        h.RegisterScene(0, "bench", [this, enemies, scenery] {
+            // Trees and rocks: static colliders under a parent, as a level's scenery.
+            auto* props = GameObject::Create("Scenery");
+            for (int i = 0; i < scenery; ++i) {
+                auto* tree = GameObject::Create("Tree", props);
+                tree->transform().localPosition = {static_cast<float>(i % 25) * 7 - 90, 0, static_cast<float>(i / 25) * 7 - 90};
+                auto* trunk = tree->AddComponent<CapsuleCollider>();
+                trunk->radius = 0.3f;
+                trunk->height = 6;
+                trunk->center = {0, 3, 0};
+            }
             auto* terrain = GameObject::Create("Terrain");
             terrain->layer = fps::layers::Ground;
             terrain->transform().localPosition = {-100, 0, -100};
@@ -52,21 +63,22 @@ struct Field {
 
     // Tops the arrows in flight up to the wanted number, fired in a fan from the player.
     void KeepArrowsFlying() {
-        int flying = 0;
-        for (auto* a : FindObjectsOfType<fps::Arrow>()) flying += a->flying() ? 1 : 0;
-        for (; flying < arrowsWanted; ++flying, ++launched) {
+        std::erase_if(flying, [](const Ref<fps::Arrow>& a) { return !a || !a->flying(); });
+        while (static_cast<int>(flying.size()) < arrowsWanted) {
             const float yaw = static_cast<float>(launched % 36) * 10;
             const Quaternion aim = Quaternion::Euler(-8, yaw, 0);
             GameObject* g = Instantiate(fps::Arrow::DefaultTemplate(), {0, 1.6f, 0}, aim);
             auto* arrow = g->GetComponent<fps::Arrow>();
             arrow->stuckLifetime = 0.5f;
             arrow->Launch(aim * Vector3::forward() * 60.f);
+            flying.emplace_back(arrow);
+            ++launched;
         }
     }
 };
 
 void BM_KitFrame(benchmark::State& state) {
-    Field f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Field f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     for (auto _ : state) {
         f.KeepArrowsFlying();
         f.h.Step();
@@ -74,6 +86,14 @@ void BM_KitFrame(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(FindObjectsOfType<Collider>().size());
     state.counters["arrows launched"] = f.launched;
 }
-BENCHMARK(BM_KitFrame)->Args({0, 0})->Args({30, 0})->Args({0, 20})->Args({30, 20})->Unit(benchmark::kMicrosecond);
+// Arguments: enemies, arrows in flight, static scenery colliders.
+BENCHMARK(BM_KitFrame)
+    ->Args({0, 0, 0})
+    ->Args({30, 0, 0})
+    ->Args({0, 20, 0})
+    ->Args({30, 20, 0})
+    ->Args({0, 0, 500})
+    ->Args({30, 20, 500})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,6 +50,27 @@ bool Turned(Quaternion a, Quaternion b) {
     return d < 1 - 1e-7f;
 }
 
+bool ChainChanged(const Collider::Handle& h) {
+    size_t i = 0;
+    for (const GameObject* g = h.collider->gameObject(); g; g = g->parent(), ++i) {
+        if (i >= h.chain.size()) return true;
+        const auto& l = h.chain[i];
+        const Transform& t = g->transform();
+        if (l.object != g || l.parent != g->parent() || l.position != t.localPosition || l.rotation != t.localRotation ||
+            l.scale != t.localScale)
+            return true;
+    }
+    return i != h.chain.size();
+}
+
+void SnapshotChain(Collider::Handle& h) {
+    h.chain.clear();
+    for (const GameObject* g = h.collider->gameObject(); g; g = g->parent()) {
+        const Transform& t = g->transform();
+        h.chain.push_back({g, g->parent(), t.localPosition, t.localRotation, t.localScale});
+    }
+}
+
 float DampingFromDrag(float drag) { return std::clamp(1.f - std::exp(-std::max(0.f, drag)), 0.f, 1.f); }
 
 bool IsController(const Collider& c) { return dynamic_cast<const CharacterController*>(&c) != nullptr; }
@@ -204,6 +225,7 @@ void PhysicsWorld::Build(Collider::Handle& h) {
     }
     const btTransform pose = ToBt(h.lastPosition, h.lastRotation) * h.offset;
     h.lastWorld = pose;
+    if (h.role == Role::Static) SnapshotChain(h);
     const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
     if (h.role == Role::Body) {
         Rigidbody& b = *h.body;
@@ -299,7 +321,7 @@ void PhysicsWorld::Add(Collider& c) {
     unbuilt_.push_back(h.get());
     h->index = handles_.size();
     handles_.push_back(std::move(h));
-    if (IsController(c)) attachmentsDirty_ = true;
+    if (IsController(c)) BodyChanged(*c.gameObject());
 }
 
 void PhysicsWorld::Remove(Collider& c, bool endContacts) {
@@ -315,7 +337,7 @@ void PhysicsWorld::Remove(Collider& c, bool endContacts) {
     Unbuild(*h);
     std::erase(unbuilt_, h.get());
     c.SetHandle(nullptr);
-    if (IsController(c)) attachmentsDirty_ = true;
+    if (IsController(c)) BodyChanged(*c.gameObject());
     if (endContacts)
         EndPairsOf(*h);  // may run hooks that add or remove colliders; `h` stays alive until then
     else
@@ -386,7 +408,9 @@ bool PhysicsWorld::SyncOne(Collider::Handle& h) {
         if (p.rotateRequested) t.SetRotation(p.moveRotation);
         p.moveRequested = p.rotateRequested = false;
     }
-    const Vector3 scale = t.lossyScale();
+    // Scenery never moves: while its transforms are as they were, only its settings are looked at.
+    const bool resting = h.role == Role::Static && h.object && !ChainChanged(h);
+    const Vector3 scale = resting ? h.scaleSeen : t.lossyScale();
     const bool rebuild = !SameShape(c.Shape(), h.desc) || scale != h.scaleSeen || c.isTrigger != h.trigger ||
                          g->layer != h.layer || g->parent() != h.parentSeen ||
                          (h.role == Role::Body && h.body->isKinematic != h.kinematicSeen);
@@ -396,7 +420,8 @@ bool PhysicsWorld::SyncOne(Collider::Handle& h) {
         Build(h);
         return false;
     }
-    if (!h.object) return true;
+    if (!h.object || resting) return true;
+    if (h.role == Role::Static) SnapshotChain(h);
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();
     const bool moved = Moved(pos, h.lastPosition) || Turned(rot, h.lastRotation);
@@ -425,27 +450,38 @@ bool PhysicsWorld::SyncOne(Collider::Handle& h) {
 
 void PhysicsWorld::SyncTransforms() {
     BuildPending();
-    if (attachmentsDirty_) {
-        attachmentsDirty_ = false;
-        for (auto& h : handles_) {
-            const Role role = h->role;
-            Rigidbody* body = h->body;
-            GameObject* owner = h->owner;
-            ResolveAttachment(*h);
-            if (h->role != role || h->body != body || h->owner != owner) {
-                // The attachment changed under it: swap its simulation object, keep its contacts.
-                Unbuild(*h);
-                Build(*h);
+    if (!changedOwners_.empty()) {
+        for (auto& owner : changedOwners_) {
+            GameObject* g = owner.get();
+            if (!g) continue;
+            reattach_ = g->GetComponentsInChildren<Collider>(true);
+            for (Collider* c : reattach_) {
+                Collider::Handle* h = c->handle();
+                if (!h || !h->built) continue;
+                const Role role = h->role;
+                Rigidbody* body = h->body;
+                GameObject* ownerObject = h->owner;
+                ResolveAttachment(*h);
+                if (h->role != role || h->body != body || h->owner != ownerObject) {
+                    // The attachment changed under it: swap its simulation object, keep its contacts.
+                    Unbuild(*h);
+                    Build(*h);
+                }
             }
         }
+        changedOwners_.clear();
     }
     for (size_t i = 0; i < handles_.size(); ++i) {
         Collider::Handle& h = *handles_[i];
+        if (!h.continuous) {
+            SyncOne(h);
+            continue;
+        }
+        // Swept from where the last step left it; between steps the start stays put.
         const btTransform before = h.lastWorld;
-        if (!SyncOne(h) || !h.object || h.dynamic) continue;
-        if (h.continuous && !stepping_) continue;  // the step's sweep still starts where the last one ended
+        if (!SyncOne(h) || !h.object || !h.continuous || !stepping_) continue;
         const btTransform after = ToBt(h.lastPosition, h.lastRotation) * h.offset;
-        if (h.continuous) SweepContinuous(h, before, after);
+        SweepContinuous(h, before, after);
         h.lastWorld = after;
     }
 }

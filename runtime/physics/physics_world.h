@@ -61,6 +61,16 @@ struct Collider::Handle {
     Vector3 velocitySeen, angularSeen;  // the body's fields as last written
     float massSeen = -1, dragSeen = -1, angularDragSeen = -1;
     bool kinematicSeen = false, gravitySeen = true, freezeSeen = false;
+
+    // A static collider's transform chain as last synced, so that an unmoved one costs a compare.
+    struct Link {
+        const GameObject* object;
+        const GameObject* parent;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::vector<Link> chain;
 };
 
 }  // namespace engine
@@ -82,7 +92,8 @@ public:
     void Add(Collider& c);
     // Takes it out; its contacts end with exit hooks unless the collider is being destroyed.
     void Remove(Collider& c, bool endContacts = true);
-    void BodyChanged() { attachmentsDirty_ = true; }
+    // A body or controller came or went on `g`: the colliders below it are attached anew.
+    void BodyChanged(GameObject& g) { changedOwners_.emplace_back(&g); }
     void SyncTransforms();  // transforms → simulation, without stepping
     // Builds colliders added since the last query or step: settings made right after adding a
     // collider (size, trigger, heights) are in place by then.
@@ -150,7 +161,8 @@ private:
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignoredPairs_;
     std::vector<Pair> previous_, current_;
     std::vector<Event> events_;
-    bool attachmentsDirty_ = false;
+    std::vector<Ref<GameObject>> changedOwners_;
+    std::vector<Collider*> reattach_;
     std::vector<SweepHit> sweepHits_;
     std::vector<Collider::Handle*> unbuilt_;
     bool dispatching_ = false;

@@ -6,10 +6,10 @@ namespace engine {
 
 using physics::PhysicsWorld;
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().BodyChanged(); }
+void Rigidbody::OnEnable() { PhysicsWorld::Get().BodyChanged(*gameObject()); }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->BodyChanged();
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->BodyChanged(*gameObject());
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
