@@ -131,6 +131,7 @@ EnemyParts BuildEnemy(GameObject& root, int id, float hitPoints) {
     out.body->radius = 0.35f;
     out.body->height = style.height;
     out.body->center = {0, style.height * 0.5f, 0};
+    out.body->collisionMask = LayerMask::Everything & ~LayerMask::Of(layers::Arrow);
     out.ai = root.AddComponent<EnemyAI>();
     out.ai->id = id;
     out.damage = root.AddComponent<EnemyDamage>();
