@@ -73,8 +73,9 @@ enum class ForceMode {
 
 enum class CollisionDetectionMode { Discrete, Continuous };
 
-// A body moved by the simulation (dynamic) or by its transform (kinematic). It owns the colliders on
-// its own object and on descendants that carry no body of their own.
+// A body moved by the simulation (dynamic) or by its transform (kinematic). Its shape is the first
+// enabled non-trigger collider on its own object; its other colliders, and those below it that have
+// no body of their own, ride along: they follow it and touch other things, never it.
 class Rigidbody : public Component {
 public:
     float mass = 1;
@@ -254,7 +255,8 @@ struct Collision {
 enum CollisionFlags : int { CollisionNone = 0, CollisionSides = 1, CollisionAbove = 2, CollisionBelow = 4 };
 
 // An upright capsule moved by code, sliding along what it meets; it is not pushed by bodies. Other
-// triggers see it as a moving collider.
+// triggers see it as a moving collider. On the ground, moves across are made lifted by `stepOffset`
+// (so low steps and bumps pass under it); on height fields the ground is found under its centre.
 class CharacterController : public Collider {
 public:
     Vector3 center{0, 0.9f, 0};  // the default capsule stands on the object's origin
@@ -323,7 +325,8 @@ public:
                              int layerMask = LayerMask::Everything,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-    // Layer pairs that never touch (contacts, and character controllers' sweeps).
+    // Layer pairs that never touch (contacts, and character controllers' sweeps). Set it up before
+    // the colliders concerned are enabled: pairs already found are kept.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     // Two colliders that never touch each other.

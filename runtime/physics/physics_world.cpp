@@ -413,7 +413,10 @@ bool PhysicsWorld::SyncOne(Collider::Handle& h) {
     const Vector3 scale = resting ? h.scaleSeen : t.lossyScale();
     const bool rebuild = !SameShape(c.Shape(), h.desc) || scale != h.scaleSeen || c.isTrigger != h.trigger ||
                          g->layer != h.layer || g->parent() != h.parentSeen ||
-                         (h.role == Role::Body && h.body->isKinematic != h.kinematicSeen);
+                         (h.role == Role::Body && (h.body->isKinematic != h.kinematicSeen ||
+                                                   h.continuous != (h.body->isKinematic &&
+                                                                    h.body->collisionDetectionMode ==
+                                                                        CollisionDetectionMode::Continuous)));
     if (rebuild) {
         Unbuild(h);
         ResolveAttachment(h);
