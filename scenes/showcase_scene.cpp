@@ -185,13 +185,13 @@ void BuildTargets(GameObject* world, const std::shared_ptr<Material>& figures) {
 
     // A drone hovering over the field, rotors turning.
     GameObject* drone = GameObject::Create("Drone", targets);
-    drone->transform().localPosition = {1.5f, 4.2f, 12};
+    drone->transform().localPosition = {2.5f, 3.8f, 3};
     drone->transform().localRotation = Quaternion::Euler(0, 25, 0);
     drone->AddComponent<Hover>();
-    AddMesh(drone, Shapes::Share(Shapes::DroneBody(1.0f)), figures);
-    const auto rotor = Shapes::Share(Shapes::DroneRotor(1.0f));
+    AddMesh(drone, Shapes::Share(Shapes::DroneBody(1.2f)), figures);
+    const auto rotor = Shapes::Share(Shapes::DroneRotor(1.2f));
     for (int i = 0; i < 4; ++i) {
-        GameObject* r = Prop("Rotor", drone, rotor, figures, Shapes::DroneRotorOffset(i, 1.0f), 30.f * static_cast<float>(i));
+        GameObject* r = Prop("Rotor", drone, rotor, figures, Shapes::DroneRotorOffset(i, 1.2f), 30.f * static_cast<float>(i));
         r->AddComponent<Spinner>()->degreesPerSecond = {0, i % 2 ? 900.f : -900.f, 0};
     }
 
@@ -413,7 +413,8 @@ void BuildShowcaseScene(const ShowcaseOptions& options) {
     sunLight->shadows = LightShadows::Soft;
     sunLight->shadowStrength = 0.8f;
     GameObject* moon = GameObject::Create("Moon");
-    moon->transform().localRotation = Quaternion::Euler(38, 28, 0);
+    // The moon hangs low ahead, so the night sky shows it and shadows fall towards the player.
+    moon->transform().localRotation = Quaternion::Euler(15, 200, 0);
     auto* moonLight = moon->AddComponent<Light>();
     moonLight->color = {0.62f, 0.7f, 1};
     moonLight->intensity = 0.55f;

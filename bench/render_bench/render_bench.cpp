@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "runtime/core/app_services.h"
 #include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
@@ -22,6 +24,15 @@
 #include "scenes/showcase_scene.h"
 
 namespace {
+
+// CPU time of the whole process (every rendering thread), in milliseconds: steadier than the wall
+// clock on a busy machine, since llvmpipe's threads wait for cores there.
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -85,11 +96,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < warmup; ++i) engine.Step();
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
+    const double cpuStart = CpuMs();
     for (int i = 0; i < frames && !runtime->closeRequested(); ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.Step();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    const double cpuPerFrame = (CpuMs() - cpuStart) / static_cast<double>(std::max<size_t>(ms.size(), 1));
     if (!screenshot.empty() && !runtime->SaveScreenshot(screenshot)) return 1;
     if (ms.empty()) return 1;
     std::vector<double> sorted = ms;
@@ -97,10 +110,10 @@ int main(int argc, char** argv) {
     const auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))]; };
     const engine::FrameStats s = runtime->lastFrameStats();
     const engine::Vector2 size = runtime->drawableSize();
-    std::printf("showcase %s %dx%d msaa %d shadows %s: median %.2f ms, p90 %.2f ms, min %.2f ms over %zu frames; "
-                "draw calls %d (shadow %d), instances %d, triangles %d; resident %ld MB\n",
+    std::printf("showcase %s %dx%d msaa %d shadows %s: median %.2f ms, p90 %.2f ms, min %.2f ms over %zu frames, "
+                "cpu %.1f ms/frame; draw calls %d (shadow %d), instances %d, triangles %d; resident %ld MB\n",
                 night ? "night" : "day", static_cast<int>(size.x), static_cast<int>(size.y), window.msaa,
-                s.shadows ? "on" : "off", pct(0.5), pct(0.9), sorted.front(), sorted.size(), s.drawCalls, s.shadowDrawCalls,
-                s.instances, s.triangles, ResidentKb() / 1024);
+                s.shadows ? "on" : "off", pct(0.5), pct(0.9), sorted.front(), sorted.size(), cpuPerFrame, s.drawCalls,
+                s.shadowDrawCalls, s.instances, s.triangles, ResidentKb() / 1024);
     return 0;
 }

@@ -62,6 +62,8 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (worldSampler_) glDeleteSamplers(1, &worldSampler_);
+    if (shadowSoft_) glDeleteSamplers(1, &shadowSoft_);
+    if (shadowHard_) glDeleteSamplers(1, &shadowHard_);
 }
 
 bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, std::string& error) {
@@ -86,7 +88,7 @@ bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, std::string& e
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         if (!BuildMeshProgram(mesh_[i], i, error)) return false;
     if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -124,6 +126,16 @@ bool SceneRenderer::Init(std::string& error) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
+    for (GLuint* sampler : {&shadowSoft_, &shadowHard_}) {
+        glGenSamplers(1, sampler);
+        const GLint filter = sampler == &shadowSoft_ ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
     glGenSamplers(1, &worldSampler_);
     glSamplerParameteri(worldSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(worldSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -258,7 +270,6 @@ void SceneRenderer::RenderShadowMap(const Camera& camera, float aspect, const Li
     proj[3][1] += snap.y;
     const glm::mat4 lvp = proj * view;
     std::memcpy(lightViewProjection_, glm::value_ptr(lvp), sizeof(lightViewProjection_));
-    shadowTexel_ = 1 / size;
     shadowNormalOffset_ = 2 * radius / size * 1.5f;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -325,8 +336,7 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
     }
 
     if (!batches_.empty()) {
-        const int variant = !shadowsThisFrame_ ? 0 : light_->shadows == LightShadows::Soft ? 2 : 1;
-        const MeshProgram& m = mesh_[variant];
+        const MeshProgram& m = mesh_[shadowsThisFrame_ ? 1 : 0];
         m.program.Use();
         glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
         glUniformMatrix4fv(m.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
@@ -340,9 +350,10 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
         const Color fc = RenderSettings::fogColor;
         glUniform4f(m.fogColor, fc.r, fc.g, fc.b, 1);
         glUniform4f(m.fog, RenderSettings::fog ? FogModeIndex(RenderSettings::fogMode) : 0.f, std::max(0.f, RenderSettings::fogDensity), 0, 0);
-        glUniform4f(m.shadow, 0, light_ ? Mathf::Clamp01(light_->shadowStrength) : 0.f, shadowTexel_, shadowNormalOffset_);
+        glUniform4f(m.shadow, 0, light_ ? Mathf::Clamp01(light_->shadowStrength) : 0.f, 0, shadowNormalOffset_);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glBindSampler(1, light_ && light_->shadows == LightShadows::Hard ? shadowHard_ : shadowSoft_);
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, worldSampler_);
         glEnable(GL_DEPTH_TEST);
@@ -355,8 +366,7 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
     }
     if (cam.clearFlags == Camera::Clear::Skybox) DrawSky(cam, glm::value_ptr(glm::inverse(vp)), eye, lightDir, stats);
     if (!batches_.empty()) {
-        const int variant = !shadowsThisFrame_ ? 0 : light_->shadows == LightShadows::Soft ? 2 : 1;
-        mesh_[variant].program.Use();
+        mesh_[shadowsThisFrame_ ? 1 : 0].program.Use();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -369,6 +379,7 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
         glDisable(GL_CULL_FACE);
     }
     glBindSampler(0, 0);
+    glBindSampler(1, 0);
 }
 
 void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {

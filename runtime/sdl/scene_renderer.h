@@ -75,7 +75,7 @@ private:
     void DrawCamera(const Camera& camera, GLuint target, Vector2 size, RenderStats& stats);
     void DrawBatches(bool transparent, RenderStats& stats);
 
-    // The mesh program in its three shadow variants (none, hard, soft) with its uniforms.
+    // The mesh program without and with a shadow map, with its uniforms.
     struct MeshProgram {
         Program program;
         GLint viewProjection, texture, shadowMap, lightViewProjection, lightDirection, lightColor, ambient, cameraPosition,
@@ -86,13 +86,14 @@ private:
 
     SceneRendererOptions options_;
     GpuCache cache_;
-    MeshProgram mesh_[3];
+    MeshProgram mesh_[2];
     Program shadow_, sky_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint skyVao_ = 0;
     GLuint shadowMap_ = 0, shadowFbo_ = 0;
     GLuint worldSampler_ = 0;
+    GLuint shadowSoft_ = 0, shadowHard_ = 0;  // comparison samplers: filtered, or not
     // Reused every frame.
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
@@ -101,7 +102,7 @@ private:
     std::vector<Batch> batches_, shadowBatches_;
     const Light* light_ = nullptr;
     float lightViewProjection_[16] = {};
-    float shadowTexel_ = 0, shadowNormalOffset_ = 0;
+    float shadowNormalOffset_ = 0;
     bool shadowsThisFrame_ = false;
     GLint shadowLvp_ = -1;
     struct {

@@ -17,11 +17,14 @@ layout(location = 9) in vec4 iUvTransform;
 layout(location = 10) in vec4 iParams;
 
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec4 uShadow;  // unused, strength, unused, normal offset
 
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
+out vec3 vShadowCoord;
 flat out vec4 vParams;
 
 void main() {
@@ -35,6 +38,14 @@ void main() {
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vWorld = world.xyz;
     vParams = iParams;
+#if SHADOWS != 0
+    // The light's projection is orthographic, so its coordinates interpolate exactly. Offsetting
+    // along the normal keeps lit faces from shadowing themselves.
+    vec4 s = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uShadow.w, 1.0);
+    vShadowCoord = s.xyz * 0.5 + 0.5;
+#else
+    vShadowCoord = vec3(0.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -44,41 +55,33 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
+in vec3 vShadowCoord;
 flat in vec4 vParams;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProjection;
 uniform vec3 uLightDirection;   // the way the light travels
 uniform vec3 uLightColor;       // colour times intensity; black without a light
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
 uniform vec4 uFog;              // mode (0 off, 1 linear, 2 exp, 3 exp2), density, unused, unused
-uniform vec4 uShadow;           // unused, strength, texel size, normal offset
+uniform vec4 uShadow;           // unused, strength, unused, normal offset
 
 out vec4 fragColor;
 
-// SHADOWS: 0 none, 1 one hard tap, 2 a soft filter (a program per variant, chosen per pass).
-float ShadowFactor(vec3 n) {
+// SHADOWS: 0 without a shadow map, 1 with one. One tap: the sampler compares and, for soft
+// shadows, blends the 2x2 nearest texels (a hard light's sampler does not blend). More taps cost
+// more than they show on this low-poly art.
+float ShadowFactor() {
 #if SHADOWS == 0
     return 1.0;
 #else
-    // Offsetting along the normal keeps lit faces from shadowing themselves.
-    vec4 p = uLightViewProjection * vec4(vWorld + n * uShadow.w, 1.0);
-    vec3 c = p.xyz / p.w * 0.5 + 0.5;
-    if (c.z > 1.0 || c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
-#if SHADOWS == 1
+    vec3 c = vShadowCoord;
     float lit = textureLod(uShadowMap, c, 0.0);
-#else
-    // Four filtered taps a texel apart: each tap already blends 2x2 texels in hardware.
-    float t = uShadow.z;
-    float lit = (textureLod(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z), 0.0) +
-                 textureLod(uShadowMap, vec3(c.xy + vec2(t, -t), c.z), 0.0) +
-                 textureLod(uShadowMap, vec3(c.xy + vec2(-t, t), c.z), 0.0) +
-                 textureLod(uShadowMap, vec3(c.xy + vec2(t, t), c.z), 0.0)) * 0.25;
-#endif
-    return mix(1.0, lit, uShadow.y);
+    // Outside the map nothing is shadowed (branch-free: cheaper on software rasterisers).
+    vec3 inside = step(vec3(0.0), c) * step(c, vec3(1.0));
+    return mix(1.0, lit, uShadow.y * inside.x * inside.y * inside.z);
 #endif
 }
 
@@ -89,7 +92,7 @@ void main() {
     if (vParams.x > 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
-        float shadow = vParams.y > 0.5 ? ShadowFactor(n) : 1.0;
+        float shadow = mix(1.0, ShadowFactor(), vParams.y);
         // A little sky light from above keeps the shaded sides from going flat.
         vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
         color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
@@ -170,13 +173,14 @@ void main() {
         vec3 zenith = vec3(0.01, 0.02, 0.07);
         color = mix(horizon, zenith, pow(clamp(up, 0.0, 1.0), 0.5));
         // Stars: sparse bright cells of a direction grid, fading towards the horizon.
-        vec3 cell = floor(dir * 180.0);
-        float star = step(0.985, Hash(cell));
-        vec3 centre = normalize((cell + 0.5) / 180.0);
-        star *= smoothstep(0.99996, 0.99999, dot(dir, centre)) * smoothstep(0.02, 0.25, up);
-        color += vec3(star) * (0.6 + 0.4 * Hash(cell + 7.0));
+        vec3 cell = floor(dir * 160.0);
+        float star = step(0.975, Hash(cell));
+        vec3 centre = normalize((cell + 0.5) / 160.0);
+        float size = 0.0007 + 0.0008 * Hash(cell + 3.0);
+        star *= (1.0 - smoothstep(size * 0.4, size, length(dir - centre))) * smoothstep(0.02, 0.25, up);
+        color += vec3(star) * (0.55 + 0.45 * Hash(cell + 7.0));
         color += vec3(0.55, 0.6, 0.75) * pow(toSun, 40.0) * 0.25;
-        color = mix(color, vec3(0.92, 0.93, 0.86), smoothstep(0.9994, 0.9996, toSun));
+        color = mix(color, vec3(0.92, 0.93, 0.86), smoothstep(0.99984, 0.9999, toSun));
     }
     color = mix(color, uFogColor.rgb, uFogColor.a * (1.0 - smoothstep(0.0, 0.3, up)));
     fragColor = vec4(color, 1.0);
