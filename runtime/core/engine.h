@@ -93,7 +93,7 @@ public:
     void SetScreenSize(Vector2 s) { config_.screenSize = s; }
 
     Scene activeScene() const { return active_; }
-    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    int sceneCount() const { return static_cast<int>(registered_.size()); }
     const std::vector<Scene>& scenes() const;
     // Asks for a load at the end of this frame; false when no such scene is registered.
     bool RequestLoad(int buildIndex, std::shared_ptr<AsyncOperation> op, bool async);

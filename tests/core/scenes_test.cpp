@@ -83,3 +83,14 @@ TEST_F(Scenes, PauseAndQuitReachComponentsAndCommitTheStore) {
 }
 
 }  // namespace
+
+namespace {
+TEST(SceneList, CountsEveryRegisteredScene) {
+    testing_support::Harness h;
+    h.RegisterScene(1, "Main Menu Forest", [] {});
+    h.RegisterScene(0, "Start", [] {});
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
+    ASSERT_EQ(h.engine().scenes().size(), 2u);
+    EXPECT_EQ(h.engine().scenes().front().name, "Start");
+}
+}  // namespace
