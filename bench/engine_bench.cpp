@@ -27,20 +27,29 @@ struct Ticker : Component {
     void Start() override { StartRoutine(Tick()); }
 };
 
-void BM_EngineFrame(benchmark::State& state) {
-    const int objects = static_cast<int>(state.range(0));
-    const int routines = static_cast<int>(state.range(1));
+// An engine on virtual clocks and an in-memory store.
+struct HeadlessEngine {
     VirtualFrameClock frames;
     VirtualWallClock wall;
     MemoryStore store;
     RecordingAppServices app;
-    EngineConfig config;
-    config.frameClock = &frames;
-    config.wallClock = &wall;
-    config.store = &store;
-    config.app = &app;
-    config.advanceWithFrames = &wall;
-    Engine e(config);
+    Engine engine{Config()};
+    EngineConfig Config() {
+        EngineConfig c;
+        c.frameClock = &frames;
+        c.wallClock = &wall;
+        c.store = &store;
+        c.app = &app;
+        c.advanceWithFrames = &wall;
+        return c;
+    }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const int routines = static_cast<int>(state.range(1));
+    HeadlessEngine headless;
+    Engine& e = headless.engine;
     e.RegisterScene(0, "bench", [&] {
         for (int i = 0; i < objects; ++i) {
             auto* g = GameObject::Create("obj");
@@ -57,17 +66,8 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
 
 void BM_SceneLoad(benchmark::State& state) {
-    VirtualFrameClock frames;
-    VirtualWallClock wall;
-    MemoryStore store;
-    RecordingAppServices app;
-    EngineConfig config;
-    config.frameClock = &frames;
-    config.wallClock = &wall;
-    config.store = &store;
-    config.app = &app;
-    config.advanceWithFrames = &wall;
-    Engine e(config);
+    HeadlessEngine headless;
+    Engine& e = headless.engine;
     e.RegisterScene(0, "bench", [] {
         for (int i = 0; i < 10000; ++i) GameObject::Create("obj")->AddComponent<Spinner>();
     });
