@@ -179,12 +179,14 @@ void SceneRenderer::Gather(Vector3 eye) {
 
 void SceneRenderer::BuildBatches() {
     // Opaque first, grouped by mesh and texture, small meshes before large ones (the ground last,
-    // so the depth test spares it the pixels the props cover); transparent after, back to front.
+    // so the depth test spares it the pixels the props cover) and near before far within a group;
+    // transparent after, back to front.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent) return a.distance > b.distance;
         if (a.mesh != b.mesh) return a.mesh->radius != b.mesh->radius ? a.mesh->radius < b.mesh->radius : a.mesh < b.mesh;
-        return a.texture < b.texture;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.distance < b.distance;  // within a batch, near instances first
     });
     upload_.clear();
     batches_.clear();
@@ -235,8 +237,13 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
     if (cameras_.empty() || size.x < 1 || size.y < 1) return;
 
     // The main camera (or the first drawn) decides transparency order and where shadows fall.
-    const Camera* lead = Camera::main();
-    if (!lead || !Usable(lead)) lead = cameras_.front();
+    // (Found among the gathered cameras: Camera::main() would build a list every frame.)
+    const Camera* lead = cameras_.front();
+    for (const Camera* cam : cameras_)
+        if (cam->gameObject()->CompareTag("MainCamera")) {
+            lead = cam;
+            break;
+        }
     Gather(lead->transform().position());
     BuildBatches();
     shadowsThisFrame_ = false;

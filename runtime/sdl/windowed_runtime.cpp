@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/app.h"
@@ -96,8 +98,10 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn into our own framebuffers
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // OpenGL 3.3 core first; OpenGL ES 3.0 where that is all there is.
-        const int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+        // OpenGL 3.3 core first; OpenGL ES 3.0 where that is all there is (or first, with
+        // QUIVER_GLES=1 set, to try the phone's renderer on the desktop).
+        int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+        if (const char* es = std::getenv("QUIVER_GLES"); es && std::string(es) == "1") std::swap(profiles[0], profiles[1]);
         std::string why;
         for (const auto& p : profiles) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);

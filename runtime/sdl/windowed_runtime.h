@@ -4,7 +4,8 @@
 //
 // The window is an EngineSystem: its input step pumps SDL's events (window events, pointers for the
 // UI, then every registered SdlEventHandler), its render step draws the scene and the UI and swaps.
-// The engine must outlive the runtime.
+// The engine must outlive the runtime. It asks for OpenGL 3.3 core, else OpenGL ES 3.0
+// (QUIVER_GLES=1 tries ES first); the UI font is DejaVu Sans, or the .ttf in QUIVER_FONT.
 #include <cstdint>
 #include <memory>
 #include <string>
