@@ -88,7 +88,7 @@ Template ForestEnvironment() {
                 for (int i = 0; i < 160; ++i) {
                     const float angle = dice.Range(0, 2 * Mathf::PI), dist = dice.Range(12, 110);
                     const float x = std::cos(angle) * dist, z = 20 + std::sin(angle) * dist;
-                    if (z < 0 && std::abs(x) < 18) continue;  // the view from the camera stays open
+                    if (z < 16 && std::abs(x) < 14) continue;  // the view from the camera stays open
                     const bool pine = dice.Next() < 0.7f;
                     const auto& mesh = pine ? pines[static_cast<size_t>(dice.Next() * 3.99f)] : rounds[static_cast<size_t>(dice.Next() * 2.99f)];
                     Prop(pine ? "Pine" : "Tree", trees, mesh, material, {x, Ground(x, z) - 0.1f, z}, dice.Range(0, 360), dice.Range(0.8f, 1.4f));
@@ -126,7 +126,7 @@ void BuildWeaponShowcase(Build& b) {
     material->name = "weapons";
 
     GameObject* camera = GameObject::Create("WeaponCamera", showcase);
-    camera->transform().localPosition = {0, 0, -2.6f};
+    camera->transform().localPosition = {0, 0, -3.4f};
     auto* cam = camera->AddComponent<Camera>();
     cam->depth = 1;
     cam->clearFlags = Camera::Clear::Depth;

@@ -20,8 +20,8 @@ ui::Place FromTopRight(float x, Vector2 size) { return {{1, 1}, {1, 1}, {1, 1}, 
 // A counter plate: icon on the left, value text.
 void Counter(GameObject* header, const char* name, float x, Icon icon, Text** value) {
     GameObject* plate = ui::MakePanel(header, name, FromTopLeft(x, {300, 76}), kPlate);
-    ui::MakeImage(plate, "Icon", Icons::Get(icon, 64), ui::Place::Left({44, 0}, {64, 64}));
-    *value = ui::MakeLabel(plate, "Value", "0", ui::Place::Left({90, 0}, {190, 64}),
+    ui::MakeImage(plate, "Icon", Icons::Get(icon, 64), ui::Place::Left({24, 0}, {64, 64}));
+    *value = ui::MakeLabel(plate, "Value", "0", ui::Place::Left({104, 0}, {180, 64}),
                            {.fontSize = 40, .alignment = TextAnchor::MiddleLeft, .bold = true});
 }
 }  // namespace
@@ -40,7 +40,7 @@ void BuildHeader(Build& b) {
     Button* power = ui::MakeButton(header, "Power", FromTopRight(150, {420, 76}), [m = b.menu] { m->PowerUIManager(); },
                                    {kPlate.color, kPlate.radius});
     GameObject* p = power->gameObject();
-    ui::MakeImage(p, "Icon", Icons::Get(Icon::Power, 64), ui::Place::Left({44, 0}, {60, 60}));
+    ui::MakeImage(p, "Icon", Icons::Get(Icon::Power, 64), ui::Place::Left({20, 0}, {60, 60}));
     ui.userPowerFiller = ui::MakeFillBar(p, "Bar", ui::Place::Left({90, 10}, {190, 26}), kPowerBlue);
     ui.userPowerBatteryText = ui::MakeLabel(p, "Bars", "8", ui::Place::Left({300, 10}, {90, 40}), {.fontSize = 34, .bold = true});
     ui.powerTimerText = ui::MakeLabel(p, "Timer", "00:00", ui::Place::Left({90, -22}, {190, 28}), {.fontSize = 24, .color = kPowerBlue});
