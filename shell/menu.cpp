@@ -230,6 +230,9 @@ void Menu::LoadTheGameplay() {
         PlayerPrefs::DeleteKey(Constants::SAVED_TIME);
         PlayerPrefs::DeleteKey(Constants::USER_POWER_SAVED_SECONDS);
     }
+    // The mode may have changed since the menu started: the level reads the cards of the mode
+    // it is played in.
+    CopyLevelData();
     if (const EconomyManager* econ = EconomyManager::instance.get()) {
         const int level = econ->currentLevel;
         Constants::SetCurrentLevelSelected(level);

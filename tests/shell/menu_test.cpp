@@ -44,6 +44,17 @@ TEST_F(Menu_, EveryMenuStartCopiesTheCurrentModesCardsIntoTheStore) {
     EXPECT_EQ(Constants::GetLevelObjectiveNumberType(1, 1), static_cast<int>(gunCard.twoStarObjective));
 }
 
+TEST_F(Menu_, ALevelStartedAfterAModeSwitchInTheMenuGetsItsOwnModesCards) {
+    OpenMenu();  // copies mode 0's cards
+    ToLevelSelection(1);
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+    const LevelCard& gunCard = *econ().levelCards2[0];
+    EXPECT_EQ(Constants::GetLevelObjectiveMain(0), gunCard.levelMainObjective);
+    EXPECT_EQ(Constants::GetLevelCardRewardCash(0), gunCard.cashReward);
+    EXPECT_EQ(Constants::GetLevelObjectiveNumberType(0, 1), static_cast<int>(gunCard.twoStarObjective));
+    EXPECT_EQ(Constants::GetLevelCardUserLevel(0), gunCard.userLevelReward);
+}
+
 TEST_F(Menu_, PlayWithTooLittlePowerOpensThePowerDialogAndLoadsNothing) {
     for (int bars : {0, 1}) {
         SCOPED_TRACE(bars);
