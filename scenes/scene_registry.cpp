@@ -1,5 +1,6 @@
 #include "scenes/scene_registry.h"
 
+#include "scenes/level_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/showcase_scene.h"
 #include "scenes/start_scene.h"
@@ -12,6 +13,7 @@ std::vector<SceneEntry> GameScenes() {
     return {
         {kStartBuildIndex, kStartSceneName, [] { BuildStartScene(); }},
         {kMenuBuildIndex, kMenuSceneName, [] { BuildMenuScene(); }},
+        {kLevelBuildIndex, kLevelSceneName, [] { BuildLevelScene(DefaultLevelSceneOptions()); }},
         {kShowcaseBuildIndex, kShowcaseSceneName, [] { BuildShowcaseScene(); }},
     };
 }

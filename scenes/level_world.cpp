@@ -1,0 +1,281 @@
+#include "scenes/level_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/engine/shapes.h"
+#include "platform/fpskit.h"
+
+namespace quiver::level_scene {
+
+using namespace engine;
+using content::LevelSpec;
+
+namespace {
+
+float SmoothStep(float a, float b, float v) {
+    const float t = Mathf::Clamp01((v - a) / (b - a));
+    return t * t * (3 - 2 * t);
+}
+
+// A small deterministic generator: the same level always grows the same forest.
+class Scatter {
+public:
+    explicit Scatter(uint32_t seed) : s_(seed * 2654435761u + 12345u) {}
+    float Next() {
+        s_ = s_ * 1664525u + 1013904223u;
+        return static_cast<float>(s_ >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+    size_t Pick(size_t n) { return std::min(n - 1, static_cast<size_t>(Next() * static_cast<float>(n))); }
+
+private:
+    uint32_t s_;
+};
+
+float Noise(float x, float z) {
+    return 0.5f + 0.25f * std::sin(x * 0.37f + std::sin(z * 0.21f) * 2.f) + 0.25f * std::sin(z * 0.43f + std::cos(x * 0.17f) * 2.f);
+}
+
+Color GroundColor(const std::string& ground, float x, float z, float h, float slope) {
+    struct Pal {
+        Color grass, patch, dirt, rock;
+    };
+    static const std::map<std::string, Pal> palettes = {
+        {"meadow", {{0.38f, 0.58f, 0.24f}, {0.50f, 0.64f, 0.28f}, {0.48f, 0.38f, 0.24f}, {0.50f, 0.50f, 0.47f}}},
+        {"forest", {{0.22f, 0.40f, 0.18f}, {0.32f, 0.30f, 0.17f}, {0.36f, 0.27f, 0.17f}, {0.42f, 0.43f, 0.40f}}},
+        {"dry", {{0.62f, 0.56f, 0.32f}, {0.55f, 0.47f, 0.27f}, {0.58f, 0.44f, 0.28f}, {0.56f, 0.52f, 0.46f}}},
+        {"rock", {{0.44f, 0.48f, 0.36f}, {0.52f, 0.52f, 0.48f}, {0.45f, 0.40f, 0.33f}, {0.58f, 0.58f, 0.56f}}},
+    };
+    const Pal& p = palettes.at(ground);
+    const float n = Noise(x, z);
+    Color c = Color::Lerp(p.grass, p.patch, SmoothStep(0.45f, 0.8f, n));
+    c = Color::Lerp(c, p.dirt, SmoothStep(0.25f, 0.45f, slope) * 0.8f);
+    c = Color::Lerp(c, p.rock, SmoothStep(0.45f, 0.7f, slope));
+    // Hill tops a touch lighter.
+    const float lift = Mathf::Clamp01(h / 25.f) * 0.08f;
+    return {c.r + lift, c.g + lift, c.b + lift, 1};
+}
+
+MeshRenderer* AddMesh(GameObject* g, std::shared_ptr<const Mesh> mesh, bool shadows = true) {
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material = FigureMaterial();
+    r->castShadows = shadows;
+    return r;
+}
+
+GameObject* Place(const char* name, GameObject* parent, Vector3 position, float yaw, float scale = 1) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().localPosition = position;
+    g->transform().localRotation = Quaternion::Euler(0, yaw, 0);
+    g->transform().localScale = Vector3::one() * scale;
+    return g;
+}
+
+// Places where scenery must not stand: the player, every enemy and its patrol, the lines of fire and
+// the scripted spots.
+struct KeepClear {
+    struct Segment {
+        Vector2 a, b;
+        float radius;
+    };
+    std::vector<Segment> segments;
+
+    void Circle(Vector2 p, float r) { segments.push_back({p, p, r}); }
+    void Line(Vector2 a, Vector2 b, float r) { segments.push_back({a, b, r}); }
+    bool Blocks(Vector2 p, float own) const {
+        for (const Segment& s : segments) {
+            const Vector2 ab = s.b - s.a, ap = p - s.a;
+            const float len2 = ab.x * ab.x + ab.y * ab.y;
+            const float t = len2 > 1e-6f ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.f, 1.f) : 0.f;
+            const Vector2 d = p - (s.a + ab * t);
+            if (d.magnitude() < s.radius + own) return true;
+        }
+        return false;
+    }
+};
+
+KeepClear ClearanceOf(const LevelSpec& L) {
+    KeepClear k;
+    const Vector2 me = L.playerPosition;
+    k.Circle(me, 5);
+    for (const auto& e : L.enemies) {
+        k.Circle(e.position, 3);
+        k.Line(me, e.position, 2.2f);
+        Vector2 last = e.position;
+        for (Vector2 p : e.patrol) {
+            k.Line(last, p, 2.5f);
+            k.Line(me, p, 1.8f);
+            last = p;
+        }
+    }
+    for (const auto& d : L.drones)
+        for (const Vector3& p : d.path) k.Line(me, {p.x, p.z}, 1.5f);
+    auto spot = [&](Vector2 p, float r) {
+        k.Circle(p, r + 2);
+        k.Line(me, p, 2.5f);
+    };
+    if (L.destination) spot(L.destination->position, L.destination->radius);
+    if (L.actionZone) spot(L.actionZone->position, L.actionZone->radius);
+    if (L.encounter) spot(L.encounter->position, L.encounter->radius);
+    if (L.log) spot(L.log->position, L.log->size * 0.6f);
+    if (L.net) spot(L.net->position, L.net->size * 0.6f);
+    if (L.gate) spot(L.gate->position, L.gate->width);
+    for (const auto& p : L.props) k.Circle(p.position, 2.5f * p.scale);
+    return k;
+}
+
+const std::vector<std::shared_ptr<const Mesh>>& Variants(const char* kind) {
+    static std::map<std::string, std::vector<std::shared_ptr<const Mesh>>> cache;
+    auto& v = cache[kind];
+    if (!v.empty()) return v;
+    const std::string k = kind;
+    if (k == "pine")
+        for (uint32_t i = 0; i < 4; ++i) v.push_back(Shapes::Share(Shapes::PineTree(6 + 1.2f * static_cast<float>(i), i + 1)));
+    else if (k == "broadleaf")
+        for (uint32_t i = 0; i < 3; ++i) v.push_back(Shapes::Share(Shapes::RoundTree(5 + static_cast<float>(i), i + 7)));
+    else if (k == "rock")
+        for (uint32_t i = 0; i < 4; ++i) v.push_back(Shapes::Share(Shapes::Rock(1, i + 3)));
+    else if (k == "bush")
+        for (uint32_t i = 0; i < 3; ++i) {
+            Shapes::MeshBuilder b("bush");
+            const Color leaf = i == 2 ? Color{0.36f, 0.50f, 0.20f} : Color{0.22f, 0.45f, 0.20f};
+            b.Add(Shapes::Sphere(0.7f, 7, 5, leaf, NormalMode::Flat), {0, 0.45f, 0}, {}, {1.2f, 0.8f, 1.1f});
+            b.Add(Shapes::Sphere(0.5f, 6, 4, leaf, NormalMode::Flat), {0.55f, 0.35f, 0.2f + 0.1f * static_cast<float>(i)});
+            b.Add(Shapes::Sphere(0.45f, 6, 4, leaf, NormalMode::Flat), {-0.5f, 0.3f, -0.25f});
+            v.push_back(Shapes::Share(b.Build()));
+        }
+    return v;
+}
+
+void BuildTerrain(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
+    const float size = L.terrain.size;
+    const int cells = std::clamp(static_cast<int>(size / 2.5f), 32, 96);
+    Shapes::TerrainOptions t;
+    t.size = {size, size};
+    t.resolution = cells;
+    t.height = [&ground](float x, float z) { return ground.Height(x, z); };
+    const std::string palette = L.terrain.ground;
+    t.color = [palette](float x, float z, float h, float slope) { return GroundColor(palette, x, z, h, slope); };
+    GameObject* terrain = Place("Terrain", env, {}, 0);
+    terrain->layer = fps::layers::Ground;
+    // The ground receives shadows; its gentle hills need cast none.
+    AddMesh(terrain, Shapes::Share(Shapes::Terrain(t)), false);
+    terrain->AddComponent<fps::Surface>()->kind = "Dirt";
+
+    GameObject* shape = GameObject::Create("Ground Shape", terrain);
+    shape->layer = fps::layers::Ground;
+    shape->transform().localPosition = {-size / 2, 0, -size / 2};
+    auto* field = shape->AddComponent<HeightFieldCollider>();
+    field->samplesX = field->samplesZ = cells + 1;
+    field->size = {size, 0, size};
+    field->heights.resize(static_cast<size_t>((cells + 1) * (cells + 1)));
+    const float step = size / static_cast<float>(cells);
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x)
+            field->heights[static_cast<size_t>(z * (cells + 1) + x)] =
+                ground.Height(static_cast<float>(x) * step - size / 2, static_cast<float>(z) * step - size / 2);
+    field->Refresh();
+}
+
+void BuildScenery(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
+    const KeepClear clear = ClearanceOf(L);
+    Scatter dice(L.scenery.seed);
+    const float half = L.terrain.size * 0.47f;
+    // Inside the play area trees stand only at its rim; beyond it the forest is dense.
+    const float rim = L.terrain.clearing * 0.85f;
+    auto spot = [&](float own, float minRadius, Vector2& out) {
+        for (int tries = 0; tries < 40; ++tries) {
+            const Vector2 p{dice.Range(-half, half), dice.Range(-half, half)};
+            if (p.magnitude() < minRadius || clear.Blocks(p, own)) continue;
+            out = p;
+            return true;
+        }
+        return false;
+    };
+
+    GameObject* trees = GameObject::Create("Trees", env);
+    auto grow = [&](const char* kind, int count, float trunk) {
+        const auto& meshes = Variants(kind);
+        for (int i = 0; i < count; ++i) {
+            Vector2 p;
+            if (!spot(1.5f, rim, p)) continue;
+            const size_t variant = dice.Pick(meshes.size());
+            const float scale = dice.Range(0.8f, 1.35f);
+            GameObject* tree = Place(kind, trees, ground.On(p, -0.15f), dice.Range(0, 360), scale);
+            AddMesh(tree, meshes[variant]);
+            tree->AddComponent<fps::Surface>()->kind = "Wood";
+            auto* c = tree->AddComponent<CapsuleCollider>();
+            c->radius = trunk;
+            c->height = 4;
+            c->center = {0, 2, 0};
+        }
+    };
+    grow("pine", L.scenery.pines, 0.28f);
+    grow("broadleaf", L.scenery.broadleaf, 0.32f);
+
+    GameObject* rocks = GameObject::Create("Rocks", env);
+    const auto& rockMeshes = Variants("rock");
+    for (int i = 0; i < L.scenery.rocks; ++i) {
+        Vector2 p;
+        const float scale = dice.Range(0.5f, 2.2f);
+        if (!spot(scale * 0.6f, rim * 0.5f, p)) continue;
+        GameObject* rock = Place("Rock", rocks, ground.On(p, -0.1f * scale), dice.Range(0, 360), scale);
+        AddMesh(rock, rockMeshes[dice.Pick(rockMeshes.size())]);
+        rock->AddComponent<fps::Surface>()->kind = "Stone";
+        auto* c = rock->AddComponent<SphereCollider>();
+        c->radius = 0.45f;
+        c->center = {0, 0.3f, 0};
+    }
+
+    // Bushes are soft: arrows pass through them.
+    GameObject* bushes = GameObject::Create("Bushes", env);
+    const auto& bushMeshes = Variants("bush");
+    for (int i = 0; i < L.scenery.bushes; ++i) {
+        Vector2 p;
+        if (!spot(0.8f, rim * 0.6f, p)) continue;
+        GameObject* bush = Place("Bush", bushes, ground.On(p, -0.05f), dice.Range(0, 360), dice.Range(0.7f, 1.4f));
+        AddMesh(bush, bushMeshes[dice.Pick(bushMeshes.size())]);
+    }
+}
+
+}  // namespace
+
+LevelGround::LevelGround(const content::TerrainSpec& spec)
+    : spec_(spec),
+      hills_(Shapes::RollingHills(spec.hills, spec.wavelength, spec.seed)),
+      bumps_(Shapes::RollingHills(0.35f + spec.hills * 0.05f, 7, spec.seed + 17)) {}
+
+float LevelGround::Height(float x, float z) const {
+    const float r = std::sqrt(x * x + z * z);
+    const float c = spec_.clearing;
+    // Gentle inside the play area, full hills beyond it, a ridge along the map's edge.
+    const float open = 0.18f + 0.82f * SmoothStep(c * 0.7f, c * 1.8f, r);
+    const float edge = SmoothStep(spec_.size * 0.32f, spec_.size * 0.5f, std::max(std::abs(x), std::abs(z)));
+    return (hills_(x, z) + spec_.hills) * open + bumps_(x, z) * (0.3f + 0.7f * open) + edge * (6 + spec_.hills * 2);
+}
+
+std::shared_ptr<Material> FigureMaterial() {
+    static const auto material = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "level figures";
+        return m;
+    }();
+    return material;
+}
+
+void BuildWorld(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
+    BuildTerrain(L, ground, env);
+    BuildScenery(L, ground, env);
+    GameObject* props = GameObject::Create("Props", env);
+    const bool night = L.weather == Weather::Night;
+    for (const auto& p : L.props) {
+        GameObject* g = Place(p.kind.c_str(), props, ground.On(p.position), p.heading, p.scale);
+        BuildProp(g, p.kind, night);
+    }
+}
+
+}  // namespace quiver::level_scene

@@ -1,0 +1,35 @@
+#pragma once
+// The still world of one level: its terrain, trees, rocks, bushes and props, built from the level's
+// data. Everything here is scenery the level's scripts never touch.
+#include <functional>
+#include <memory>
+
+#include "platform/engine.h"
+#include "scenes/level_content.h"
+
+namespace quiver::level_scene {
+
+// The level's ground: rolling hills that flatten towards the play area around the origin and rise
+// towards the edge.
+class LevelGround {
+public:
+    explicit LevelGround(const content::TerrainSpec& spec);
+    float Height(float x, float z) const;
+    engine::Vector3 On(engine::Vector2 p, float lift = 0) const { return {p.x, Height(p.x, p.y) + lift, p.y}; }
+    const content::TerrainSpec& spec() const { return spec_; }
+
+private:
+    content::TerrainSpec spec_;
+    std::function<float(float, float)> hills_, bumps_;
+};
+
+// One white lit material shared by every figure: their colours are in the meshes.
+std::shared_ptr<engine::Material> FigureMaterial();
+
+// Terrain, scenery and props under `env`.
+void BuildWorld(const content::LevelSpec& level, const LevelGround& ground, engine::GameObject* env);
+
+// A prop's look and shape, standing on the origin and facing +z.
+void BuildProp(engine::GameObject* g, const std::string& kind, bool night);
+
+}  // namespace quiver::level_scene
