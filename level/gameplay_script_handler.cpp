@@ -226,7 +226,8 @@ void Gameplay_Script_Handler::PauseGP() {
     HideGPButtons();
     SetEnemiesEnabled(false, false);
     if (player) player->SetEnabled(false);
-    StartRoutine(DelayedTimeStop());
+    if (timeStop_) StopRoutine(timeStop_);
+    timeStop_ = StartRoutine(DelayedTimeStop());
     if (player) player->paused = true;
     Show(pause_dailoug, true);
     if (CSUtility* hub = CSUtility::Instance()) {
@@ -239,6 +240,7 @@ void Gameplay_Script_Handler::PauseGP() {
 Routine Gameplay_Script_Handler::DelayedTimeStop() {
     co_await WaitForSeconds(0.5);
     Time::SetTimeScale(kFrozenTimeScale);
+    timeStop_ = 0;
 }
 
 void Gameplay_Script_Handler::ResumeGP() {
@@ -251,6 +253,9 @@ void Gameplay_Script_Handler::ResumeGP() {
         sm->buttonClickSound();
         sm->gp_Sound_Resume();
     }
+    // A time stop still waiting from the pause must not freeze the game after it resumed.
+    if (timeStop_) StopRoutine(timeStop_);
+    timeStop_ = 0;
     Time::SetTimeScale(1);
     SetEnemiesEnabled(true, true);
     if (player) player->SetEnabled(true);

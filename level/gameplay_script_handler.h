@@ -157,6 +157,8 @@ private:
     void LogLevelEvent();
     void HideLevelRoot();
     void StopCountdown();
+
+    engine::RoutineId timeStop_ = 0;  // the pause's delayed time stop, while it waits
 };
 
 }  // namespace quiver
