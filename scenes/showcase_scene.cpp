@@ -119,7 +119,7 @@ GameObject* Prop(const char* name, GameObject* parent, const std::shared_ptr<con
 void BuildWorld(GameObject* world, const std::shared_ptr<Material>& figures) {
     Shapes::TerrainOptions ground;
     ground.size = {320, 320};
-    ground.resolution = 96;
+    ground.resolution = 64;  // 5 m cells: low-poly hills, and the frame's largest mesh kept small
     ground.height = GroundHeight;
     // The ground receives shadows; its gentle hills need not cast any.
     Prop("Terrain", world, Shapes::Share(Shapes::Terrain(ground)), figures, {0, 0, 0})->GetComponent<MeshRenderer>()->castShadows = false;

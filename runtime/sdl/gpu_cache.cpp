@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace engine::gl {
 
@@ -17,6 +18,30 @@ struct Vertex {
 };
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+// A vertex's bytes without the normal (position, colour, uv), for merging faceted vertices.
+struct VertexKey {
+    uint32_t words[6];
+    bool operator==(const VertexKey& o) const { return std::memcmp(words, o.words, sizeof(words)) == 0; }
+};
+struct VertexKeyHash {
+    size_t operator()(const VertexKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t w : k.words) h = (h ^ w) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+// Every triangle owns its three vertices, which all carry its face normal (NormalMode::Flat).
+bool Faceted(const Mesh& m) {
+    const size_t n = m.vertices.size();
+    if (n < 3 || m.indices.size() != n || m.normals.size() != n || n % 3 != 0) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (m.indices[i] != i) return false;
+    for (size_t i = 0; i < n; i += 3)
+        if (!(m.normals[i] == m.normals[i + 1]) || !(m.normals[i] == m.normals[i + 2])) return false;
+    return true;
+}
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -79,28 +104,50 @@ void GpuCache::Upload(GpuMesh& gpu, const engine::Mesh& mesh) {
         glBindVertexArray(gpu.vao);
     }
     const size_t n = mesh.vertices.size();
-    staging_.resize(n * sizeof(Vertex));
-    auto* v = reinterpret_cast<Vertex*>(staging_.data());
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
     float radius2 = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (const Vector3& p : mesh.vertices) radius2 = std::max(radius2, p.sqrMagnitude());
+    auto vertexAt = [&](size_t i, bool withNormal) {
         const Vector3 p = mesh.vertices[i];
-        radius2 = std::max(radius2, p.sqrMagnitude());
-        const Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
+        const Vector3 nrm = withNormal ? (i < mesh.normals.size() ? mesh.normals[i] : Vector3::up()) : Vector3{};
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
         const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
-        v[i] = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {uv.x, uv.y}};
+        return Vertex{{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {uv.x, uv.y}};
+    };
+    if (Faceted(mesh)) {
+        // Faceted meshes go up with shared vertices and no normals: the shader takes each face's
+        // normal from screen derivatives. The same picture from about a third of the vertices,
+        // which is what a software rasteriser spends its time on.
+        std::unordered_map<VertexKey, uint32_t, VertexKeyHash> seen;
+        seen.reserve(n);
+        vertices.reserve(n / 2);
+        indices.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vertex v = vertexAt(i, false);
+            VertexKey key;
+            std::memcpy(&key.words[0], v.position, sizeof(v.position));
+            std::memcpy(&key.words[3], v.color, sizeof(v.color));
+            std::memcpy(&key.words[4], v.uv, sizeof(v.uv));
+            auto [it, fresh] = seen.try_emplace(key, static_cast<uint32_t>(vertices.size()));
+            if (fresh) vertices.push_back(v);
+            indices.push_back(it->second);
+        }
+    } else {
+        vertices.reserve(n);
+        for (size_t i = 0; i < n; ++i) vertices.push_back(vertexAt(i, true));
+        // Indices beyond the vertex list would read garbage; drop such triangles.
+        indices.reserve(mesh.indices.size());
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
+                indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
     }
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(), GL_STATIC_DRAW);
-    // Indices beyond the vertex list would read garbage; drop such triangles.
-    std::vector<uint32_t> indices;
-    indices.reserve(mesh.indices.size());
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-        if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
-            indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    gpu.vertexCount = static_cast<GLsizei>(vertices.size());
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.radius = std::sqrt(radius2);
     gpu.version = mesh.version;

@@ -27,6 +27,7 @@ enum Attribute : GLuint {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;  // as uploaded (faceted meshes share theirs)
     float radius = 0;  // of the bounding sphere around the mesh origin
     uint64_t version = 0;
     std::weak_ptr<const Mesh> source;

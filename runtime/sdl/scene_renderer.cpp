@@ -74,7 +74,7 @@ bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, std::string& e
     m.texture = p.Uniform("uTexture");
     m.shadowMap = p.Uniform("uShadowMap");
     m.lightViewProjection = p.Uniform("uLightViewProjection");
-    m.lightDirection = p.Uniform("uLightDirection");
+    m.lightDirection = p.Uniform("uLightDirection");  // read by both stages
     m.lightColor = p.Uniform("uLightColor");
     m.ambient = p.Uniform("uAmbient");
     m.cameraPosition = p.Uniform("uCameraPosition");
@@ -171,13 +171,34 @@ void SceneRenderer::Gather(Vector3 eye) {
         d.params[1] = r->receiveShadows ? 1.f : 0.f;
         const GLuint texture = m && m->mainTexture ? cache_.TextureFor(m->mainTexture) : cache_.WhiteTexture();
         const Vector3 at{model[3][0], model[3][1], model[3][2]};
+        const float grow = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         items_.push_back({gpu, texture, m && m->transparent, r->castShadows && !(m && m->transparent),
-                          (at - eye).sqrMagnitude(), static_cast<uint32_t>(gathered_.size())});
+                          (at - eye).sqrMagnitude(), static_cast<uint32_t>(gathered_.size()), at, gpu->radius * grow});
         gathered_.push_back(d);
     }
 }
 
-void SceneRenderer::BuildBatches() {
+void SceneRenderer::Frustum::From(const float* m) {
+    // Rows of the column-major matrix combine into the clip planes (Gribb and Hartmann).
+    auto row = [&](int i, int c) { return m[c * 4 + i]; };
+    for (int p = 0; p < 6; ++p) {
+        const int axis = p / 2;
+        const float sign = p % 2 == 0 ? 1.f : -1.f;
+        float len = 0;
+        for (int c = 0; c < 4; ++c) planes[p][c] = row(3, c) + sign * row(axis, c);
+        for (int c = 0; c < 3; ++c) len += planes[p][c] * planes[p][c];
+        len = std::sqrt(std::max(len, 1e-12f));
+        for (float& v : planes[p]) v /= len;
+    }
+}
+
+bool SceneRenderer::Frustum::Sees(Vector3 c, float radius) const {
+    for (const auto& p : planes)
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+    return true;
+}
+
+void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
     // Opaque first, grouped by mesh and texture, small meshes before large ones (the ground last,
     // so the depth test spares it the pixels the props cover) and near before far within a group;
     // transparent after, back to front.
@@ -192,6 +213,7 @@ void SceneRenderer::BuildBatches() {
     batches_.clear();
     shadowBatches_.clear();
     for (const Item& it : items_) {
+        if (view && !view->Sees(it.centre, it.radius)) continue;
         const auto index = static_cast<uint32_t>(upload_.size());
         upload_.push_back(gathered_[it.instance]);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
@@ -206,7 +228,8 @@ void SceneRenderer::BuildBatches() {
         return a.mesh < b.mesh;
     });
     for (const Item& it : items_) {
-        if (!it.castShadows) break;
+        if (!it.castShadows || !shadow) break;
+        if (!shadow->Sees(it.centre, it.radius)) continue;
         const auto index = static_cast<uint32_t>(upload_.size());
         upload_.push_back(gathered_[it.instance]);
         if (!shadowBatches_.empty() && shadowBatches_.back().mesh == it.mesh)
@@ -245,16 +268,24 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
             break;
         }
     Gather(lead->transform().position());
-    BuildBatches();
-    shadowsThisFrame_ = false;
-    if (shadowsEnabled && light_ && light_->shadows != LightShadows::None && !shadowBatches_.empty())
-        RenderShadowMap(*lead, size.x / size.y, *light_, stats);
+    const bool anyCaster = std::any_of(items_.begin(), items_.end(), [](const Item& it) { return it.castShadows; });
+    shadowsThisFrame_ = shadowsEnabled && light_ && light_->shadows != LightShadows::None && anyCaster;
+    if (shadowsThisFrame_) FitShadowMap(*lead, size.x / size.y, *light_);
+    // With one camera, what it cannot see is not drawn at all (several cameras draw everything).
+    Frustum view{}, shadow{};
+    if (cameras_.size() == 1) {
+        const glm::mat4 vp = Projection(*lead, size.x / size.y) * ViewMatrix(lead->transform());
+        view.From(glm::value_ptr(vp));
+    }
+    if (shadowsThisFrame_) shadow.From(lightViewProjection_);
+    BuildBatches(cameras_.size() == 1 ? &view : nullptr, shadowsThisFrame_ ? &shadow : nullptr);
+    if (shadowsThisFrame_) RenderShadowMap(stats);
     stats.shadows = shadowsThisFrame_;
     for (const Camera* cam : cameras_) DrawCamera(*cam, target, size, stats);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::RenderShadowMap(const Camera& camera, float aspect, const Light& light, RenderStats& stats) {
+void SceneRenderer::FitShadowMap(const Camera& camera, float aspect, const Light& light) {
     // Fit a sphere around the part of the view that receives shadows; a sphere keeps the map's
     // footprint steady while the camera turns, and whole-texel steps keep edges from crawling.
     const Transform& t = camera.transform();
@@ -278,7 +309,9 @@ void SceneRenderer::RenderShadowMap(const Camera& camera, float aspect, const Li
     const glm::mat4 lvp = proj * view;
     std::memcpy(lightViewProjection_, glm::value_ptr(lvp), sizeof(lightViewProjection_));
     shadowNormalOffset_ = 2 * radius / size * 1.5f;
+}
 
+void SceneRenderer::RenderShadowMap(RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     glDepthMask(GL_TRUE);
@@ -299,7 +332,6 @@ void SceneRenderer::RenderShadowMap(const Camera& camera, float aspect, const Li
         ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    shadowsThisFrame_ = true;
 }
 
 void SceneRenderer::DrawSky(const Camera&, const float* inverseViewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats) {

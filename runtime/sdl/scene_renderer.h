@@ -60,6 +60,14 @@ private:
         bool castShadows;
         float distance;
         uint32_t instance;  // into gathered_
+        Vector3 centre;     // bounding sphere in the world
+        float radius;
+    };
+    // Six planes (a, b, c, d: inside where a x + b y + c z + d >= 0) of a view-projection.
+    struct Frustum {
+        float planes[6][4];
+        void From(const float* viewProjection);
+        bool Sees(Vector3 centre, float radius) const;
     };
     struct Batch {
         const GpuMesh* mesh;
@@ -70,8 +78,10 @@ private:
     };
 
     void Gather(Vector3 eye);
-    void BuildBatches();
-    void RenderShadowMap(const Camera& camera, float aspect, const Light& light, RenderStats& stats);
+    // Drops what the cameras cannot see (when one camera draws) and casters outside the shadow map.
+    void BuildBatches(const Frustum* view, const Frustum* shadow);
+    void FitShadowMap(const Camera& camera, float aspect, const Light& light);
+    void RenderShadowMap(RenderStats& stats);
     void DrawCamera(const Camera& camera, GLuint target, Vector2 size, RenderStats& stats);
     void DrawBatches(bool transparent, RenderStats& stats);
 

@@ -18,6 +18,7 @@ layout(location = 10) in vec4 iParams;
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;
 uniform vec4 uShadow;  // unused, strength, unused, normal offset
 
 out vec3 vNormal;
@@ -41,7 +42,9 @@ void main() {
 #if SHADOWS != 0
     // The light's projection is orthographic, so its coordinates interpolate exactly. Offsetting
     // along the normal keeps lit faces from shadowing themselves.
-    vec4 s = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * uShadow.w, 1.0);
+    // Faceted meshes carry no normals (see below): they move towards the light instead.
+    vec3 away = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : -uLightDirection;
+    vec4 s = uLightViewProjection * vec4(world.xyz + away * uShadow.w, 1.0);
     vShadowCoord = s.xyz * 0.5 + 0.5;
 #else
     vShadowCoord = vec3(0.0);
@@ -89,8 +92,12 @@ void main() {
     vec4 texel = texture(uTexture, vUv);  // premultiplied
     vec4 albedo = vec4(texel.rgb * vColor.rgb * vColor.a, texel.a * vColor.a);
     vec3 color = albedo.rgb;
+    // Faceted (flat-shaded) meshes are uploaded without normals: the face's normal comes from how
+    // the position changes across the screen, turned towards the camera (back faces are culled).
+    vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
+    face *= sign(dot(face, uCameraPosition - vWorld));
     if (vParams.x > 0.5) {
-        vec3 n = normalize(vNormal);
+        vec3 n = normalize(dot(vNormal, vNormal) > 1e-12 ? vNormal : face);
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         float shadow = mix(1.0, ShadowFactor(), vParams.y);
         // A little sky light from above keeps the shaded sides from going flat.

@@ -117,7 +117,7 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float scale, Color
     if (text.text.empty()) return;
     glyphs_.clear();
     ui::TextStyle style;
-    style.pixelSize = static_cast<float>(text.fontSize) * scale;
+    style.pixelSize = std::max(1.f, static_cast<float>(text.fontSize) * scale);
     style.alignment = text.alignment;
     style.bold = text.bold;
     layout_.Layout(font_, text.text, rect, style, glyphs_);
