@@ -11,6 +11,8 @@
 #include "platform/engine/app.h"
 #include "platform/engine/icons.h"
 #include "runtime/core/engine.h"
+#include "runtime/sdl/audio_device.h"
+#include "runtime/sdl/input_devices.h"
 #include "runtime/sdl/png_writer.h"
 #include "runtime/sdl/scene_renderer.h"
 #include "runtime/sdl/sdl_events.h"
@@ -77,6 +79,14 @@ public:
     SdlWindowRuntime(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
 
     ~SdlWindowRuntime() override {
+        // The devices leave the frame before the window that feeds them.
+        if (input_) {
+            engine_.RemoveSystem(input_.get());
+            RemoveEventHandler(input_.get());
+        }
+        if (audio_) engine_.RemoveSystem(audio_.get());
+        input_.reset();
+        audio_.reset();
         engine_.RemoveSystem(this);
         if (context_) {
             ui_.reset();
@@ -146,6 +156,22 @@ public:
                    reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(targets_.width) + "x" +
                    std::to_string(targets_.height) + (targets_.samples ? ", " + std::to_string(targets_.samples) + "x MSAA" : ""));
         engine_.AddSystem(this);
+        return true;
+    }
+
+    // Keyboard, mouse, controllers and touch after the window (which pumps their events), and the
+    // audio device. A broken bindings file stops the start; a missing sound device does not.
+    // Without a content folder (tools and tests that only draw) there are no input bindings.
+    bool OpenDevices(std::string& error) {
+        if (!options_.contentDir.empty()) {
+            input_ = SdlInputDevices::Create(options_.contentDir + "/input.json", error);
+            if (!input_) return false;
+            input_->SetUiCapture([this](int64_t pointer) { return PointerCapturedByUi(pointer); });
+            AddEventHandler(input_.get());
+            engine_.AddSystem(input_.get());
+        }
+        audio_ = SdlAudioDevice::Open();
+        engine_.AddSystem(audio_.get());
         return true;
     }
 
@@ -359,6 +385,8 @@ private:
     bool videoStarted_ = false;
     std::unique_ptr<gl::SceneRenderer> scene_;
     std::unique_ptr<gl::UiRenderer> ui_;
+    std::unique_ptr<SdlInputDevices> input_;
+    std::unique_ptr<SdlAudioDevice> audio_;
     FrameTargets targets_;
     ui::PointerRouter router_;
     std::vector<SdlEventHandler*> handlers_;
@@ -373,7 +401,7 @@ private:
 
 std::unique_ptr<WindowedRuntime> WindowedRuntime::Create(Engine& engine, const WindowOptions& options, std::string& error) {
     auto runtime = std::make_unique<SdlWindowRuntime>(engine, options);
-    if (!runtime->Open(error)) return nullptr;
+    if (!runtime->Open(error) || !runtime->OpenDevices(error)) return nullptr;
     return runtime;
 }
 
