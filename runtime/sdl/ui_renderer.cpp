@@ -132,6 +132,31 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float scale, Color
     Emit(fontTexture_, shape_.data(), shape_.size(), color, 1);
 }
 
+// Turns what an element just drew about its pivot by its rotation in the plane of the screen (the
+// element's own and its parents', as pins and dials turn). Positions of children are not carried
+// round a turning parent's pivot.
+void UiRenderer::RotateAboutPivot(size_t first, const GameObject& g, const RectTransform& rt, const Rect& rect) {
+    Quaternion q;
+    bool turned = false;
+    for (const GameObject* o = &g; o && !o->GetComponent<Canvas>(); o = o->parent()) {
+        const Quaternion& r = o->transform().localRotation;
+        if (r.x != 0 || r.y != 0 || r.z != 0) {
+            q = r * q;
+            turned = true;
+        }
+    }
+    if (!turned || first >= vertices_.size()) return;
+    const float angle = 2.f * std::atan2(q.z, q.w);  // about the screen's normal, anticlockwise
+    if (std::abs(angle) < 1e-5f) return;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float px = rect.x + rt.pivot.x * rect.width, py = rect.y + rt.pivot.y * rect.height;
+    for (size_t i = first; i < vertices_.size(); ++i) {
+        const float dx = vertices_[i].x - px, dy = vertices_[i].y - py;
+        vertices_[i].x = px + dx * c - dy * s;
+        vertices_[i].y = py + dx * s + dy * c;
+    }
+}
+
 void UiRenderer::Visit(GameObject& g, Vector2 screen) {
     if (!g.activeInHierarchy()) return;
     auto* rt = g.GetComponent<RectTransform>();
@@ -147,12 +172,14 @@ void UiRenderer::Visit(GameObject& g, Vector2 screen) {
                 rect = rt->ScreenRect(screen);
                 haveRect = true;
             }
+            const size_t first = vertices_.size();
             if (auto* image = dynamic_cast<Image*>(graphic)) {
                 DrawImage(*image, rect, color);
             } else if (auto* text = dynamic_cast<Text*>(graphic)) {
                 const Canvas* canvas = rt->canvas();
                 DrawText(*text, rect, canvas ? canvas->ScaleFactor(screen) : 1.f, color);
             }
+            RotateAboutPivot(first, g, *rt, rect);
         }
     }
     for (GameObject* child : g.children()) Visit(*child, screen);

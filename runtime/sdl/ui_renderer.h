@@ -47,6 +47,7 @@ private:
 
     void Prepare(GameObject& g);
     void Visit(GameObject& g, Vector2 screen);
+    void RotateAboutPivot(size_t first, const GameObject& g, const RectTransform& rt, const Rect& rect);
     void DrawImage(const Image& image, const Rect& rect, Color color);
     void DrawText(const Text& text, const Rect& rect, float scale, Color color);
     void Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color, float mode);
