@@ -31,7 +31,9 @@ std::string UsageText() {
            "  --dump-ui            print the visible UI as JSON on stdout at the end\n"
            "  --screenshot FILE    windowed: write the last frame as PNG at the end\n"
            "  --size WxH           window size (default 1280x720)\n"
-           "  --fullscreen         start in full screen\n";
+           "  --fullscreen         start in full screen\n"
+           "  --mode M --level N   play level index N (0 = the first) of mode M (0 bow, 1 gun)\n"
+           "  --autoplay           a bot plays the level; prints its result as one JSON line\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -54,6 +56,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.dumpUi = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--mode") {
+            int n = 0;
+            if (auto v = value("0 or 1"); v && (!ParseNumber(*v, n) || n < 0 || n > 1))
+                r.error = "--mode needs 0 (bow levels) or 1 (gun levels), not \"" + *v + "\"";
+            else
+                o.mode = n;
+        } else if (a == "--level") {
+            int n = 0;
+            if (auto v = value("a level index"); v && (!ParseNumber(*v, n) || n < 0))
+                r.error = "--level needs a level index (0 for the first level), not \"" + *v + "\"";
+            else
+                o.level = n;
         } else if (a == "--data-dir") {
             if (auto v = value("a directory")) o.dataDir = *v;
         } else if (a == "--script") {
@@ -91,6 +107,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option \"" + a + "\" (see --help)";
         }
     }
+    if (r.error.empty() && o.mode.has_value() != o.level.has_value())
+        r.error = "--mode and --level go together";
     return r;
 }
 

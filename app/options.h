@@ -19,6 +19,10 @@ struct Options {
     std::string scene;                 // start scene, by name or build index
     int width = 1280, height = 720;
     bool fullscreen = false;
+    // Straight into a level: the mode and level index (0 is the first level) are stored first.
+    std::optional<int> mode;
+    std::optional<int> level;
+    bool autoplay = false;  // a bot plays the level and prints its result as one JSON line
 };
 
 struct ParseResult {

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
+#include "app/level_start.h"
 #include "app/script.h"
 #include "app/ui_dump.h"
 #include "platform/engine.h"
@@ -103,6 +105,12 @@ int Run(const Options& o) {
                        dataDir.string());
 
     for (auto& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
+    if (o.mode) {
+        const std::string error = PrepareLevelStart(*o.mode, *o.level, QUIVER_CONTENT_DIR);
+        if (!error.empty()) engine::Debug::LogError(error);
+    }
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay) bot = std::make_unique<Autoplay>(engine);
 
 #ifdef QUIVER_HAVE_WINDOW
     std::unique_ptr<engine::WindowedRuntime> window;
@@ -132,7 +140,8 @@ int Run(const Options& o) {
         if (o.dumpUi) std::cout << DumpUiJson(engine) << std::endl;
         return 0;
     }
-    const int start = StartSceneIndex(engine, o.scene);
+    // A level given on the command line (or played by the bot) starts in the level scene.
+    const int start = StartSceneIndex(engine, o.scene.empty() && (o.mode || o.autoplay) ? "2" : o.scene);
     if (start < 0 || !engine.LoadSceneNow(start)) {
         std::fprintf(stderr, "quiver: no scene \"%s\" (see the scene list in the README)\n", o.scene.c_str());
         return 2;
@@ -141,8 +150,17 @@ int Run(const Options& o) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     long long frames = 0;
+    int code = 0;
     while (!engine.quitRequested() && !gStopSignal) {
         if (o.frames && frames >= *o.frames) break;
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->finished()) {
+                std::cout << bot->ResultJson() << std::endl;
+                code = bot->won() ? 0 : 4;
+                break;
+            }
+        }
         if (driver) {
             driver->BeforeFrame(engine);
             // A headless script run with no frame limit ends with its script.
@@ -157,7 +175,6 @@ int Run(const Options& o) {
     }
     engine.Quit();
 
-    int code = 0;
 #ifdef QUIVER_HAVE_WINDOW
     if (window && !o.screenshot.empty() && !window->SaveScreenshot(o.screenshot)) code = 1;
 #endif

@@ -228,6 +228,8 @@ void BuildEnemies(const LevelSpec& L, const LevelGround& ground, GameObject* ene
         AddMesh(weapon, look.weapon);
         g->AddComponent<fps::Surface>()->kind = "Flesh";
 
+        // An enemy's body walks past hit zones (its own among them): its ground ray then finds the terrain.
+        parts.body->collisionMask &= ~LayerMask::Of(fps::layers::HitZone);
         parts.ai->huntPlayer = e.hunt;
         parts.ai->alertRange = e.alertRange;
         parts.ai->attackDamage = 8;

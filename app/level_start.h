@@ -1,0 +1,14 @@
+#pragma once
+// Starting a level straight from the command line: what the menu would have stored first.
+#include <string>
+
+namespace quiver::app {
+
+// Stores the mode and the level index (as the level controller's debug preset does), and the
+// mode's level cards and chapter requirements as the menu copies them at its start, so the level
+// shows its mission, words its star objectives and pays its rewards. The power the menu would
+// spend is left alone. Returns the error of an unreadable card file (the level then plays without
+// its card data), empty otherwise.
+std::string PrepareLevelStart(int mode, int level, const std::string& contentDir);
+
+}  // namespace quiver::app
