@@ -63,8 +63,10 @@ public:
     RagdollActivator* trigger = nullptr;
     void Update() override {
         if (!trigger || !trigger->once) return;
-        auto* body = gameObject()->AddComponent<Rigidbody>();
-        body->mass = 120;
+        if (auto* body = GetComponent<Rigidbody>()) {
+            body->useGravity = true;
+            body->drag = 0;
+        }
         SetEnabled(false);
     }
 };
@@ -266,8 +268,12 @@ GameObject* BuildDrone(const content::DroneSpec& spec, const LevelGround& ground
     auto* mover = g->AddComponent<fps::PathMover>();
     mover->waypoints = std::move(path);
     mover->speed = spec.speed;
+    // Solid for shots, and a volume around it that arrows fly into.
     auto* box = g->AddComponent<BoxCollider>();
-    box->size = {1.2f, 0.4f, 1.2f};
+    box->size = {1.3f, 0.5f, 1.3f};
+    auto* volume = g->AddComponent<SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = 1.0f;
     g->AddComponent<fps::Surface>()->kind = "Metal";
 
     auto* blast = g->AddComponent<fps::Explosive>();
@@ -421,6 +427,12 @@ void BuildLog(const content::HangingSpec& spec, const LevelGround& ground, GameO
     shape->radius = 0.45f;
     shape->height = spec.size;
     log->AddComponent<fps::Surface>()->kind = "Wood";
+    // Held still on its ropes, but a body of its own: an arrow striking it is a physical contact.
+    auto* body = log->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->mass = 120;
+    body->drag = 2;
+    body->angularDrag = 2;
     auto* knock = log->AddComponent<RagdollActivator>();
     log->AddComponent<DropWhenStruck>()->trigger = knock;
     for (int side = 0; side < 2; ++side) {
