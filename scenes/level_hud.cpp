@@ -46,11 +46,11 @@ void BuildTopBar(Hud& h, Gameplay_Script_Handler& gsh, Objective& objective) {
     gsh.TargetsKilled = ui::MakeLabel(targets, "Count", "0 / 0", Place{{0, 0}, {0, 0}, {0, 0}, {84, 8}, {150, 52}},
                                       {.fontSize = 36, .color = Color::white(), .alignment = TextAnchor::MiddleLeft, .bold = true});
 
-    GameObject* arrows = ui::MakePanel(h.hud, "Arrows", Place::At({0.5f, 1}, {190, -24}, {190, 92}), kHudPanel);
+    GameObject* arrows = ui::MakePanel(h.hud, "Arrows", Place::At({0.5f, 1}, {205, -24}, {220, 92}), kHudPanel);
     const bool gun = Constants::Mode == 1;
     gsh.arrowCountIconSprites = {Icons::Get(Icon::Arrow, 96), BulletSprite()};
     gsh.arrowCountIcon = ui::MakeImage(arrows, "Icon", gsh.arrowCountIconSprites[gun ? 1 : 0], Place::Left({14, 0}, {56, 56}));
-    Text* count = ui::MakeLabel(arrows, "Count", "0 / 0", Place::Left({76, 0}, {104, 56}),
+    Text* count = ui::MakeLabel(arrows, "Count", "0 / 0", Place::Left({76, 0}, {136, 56}),
                                 {.fontSize = 34, .color = Color::white(), .alignment = TextAnchor::MiddleLeft, .bold = true});
     auto* ammo = count->gameObject()->AddComponent<AmmoText>();
     ammo->textColor = Color::white();

@@ -71,28 +71,31 @@ public:
     }
 };
 
-// A bright ball that swells and fades where a drone blows up.
+// A bright ball that swells and fades where a drone blows up. It leaves the drone when it goes off,
+// so it outlives the drone's own hiding.
 class BlastFlash : public Component {
 public:
     fps::Explosive* explosive = nullptr;
     GameObject* flash = nullptr;
     void Update() override {
-        if (!explosive || !flash) return;
-        if (explosive->exploded() && !shown_) {
-            shown_ = true;
-            flash->SetActive(true);
-            flash->SetParent(nullptr, true);
-            left_ = 0.6f;
-        }
-        if (shown_ && left_ > 0) {
-            left_ -= Time::deltaTime();
-            flash->transform().localScale = Vector3::one() * (0.5f + 3.5f * (0.6f - left_));
-            if (left_ <= 0) flash->SetActive(false);
-        }
+        if (!explosive || !flash || !explosive->exploded()) return;
+        flash->SetParent(nullptr, true);
+        flash->SetActive(true);
+        SetEnabled(false);
+    }
+};
+
+class Fade : public Component {
+public:
+    float seconds = 0.6f;
+    void OnEnable() override { left_ = seconds; }
+    void Update() override {
+        left_ -= Time::deltaTime();
+        transform().localScale = Vector3::one() * (0.5f + 3.5f * (seconds - left_));
+        if (left_ <= 0) gameObject()->SetActive(false);
     }
 
 private:
-    bool shown_ = false;
     float left_ = 0;
 };
 
@@ -288,6 +291,7 @@ GameObject* BuildDrone(const content::DroneSpec& spec, const LevelGround& ground
     fr->mesh = Shapes::Share(Shapes::Sphere(0.6f, 10, 6, Color::white()));
     fr->material = Glow({1.0f, 0.6f, 0.2f, 0.7f});
     fr->castShadows = false;
+    flash->AddComponent<Fade>();
     flash->SetActive(false);
     auto* flashOnBlast = g->AddComponent<BlastFlash>();
     flashOnBlast->explosive = blast;
