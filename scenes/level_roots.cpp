@@ -540,7 +540,7 @@ BuiltLevel BuildLevel(const LevelSpec& L, const Hud& hud) {
     const LevelGround ground(L.terrain);
 
     GameObject* env = GameObject::Create("Env " + tag);
-    BuildWorld(L, ground, env);
+    BuildWorld(L, env);
     GameObject* enemies = GameObject::Create("Enemies", env);
     std::vector<GameObject*> groups;
     if (L.enabler)

@@ -153,11 +153,19 @@ const std::vector<std::shared_ptr<const Mesh>>& Variants(const char* kind) {
 
 void BuildTerrain(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
     const float size = L.terrain.size;
-    const int cells = std::clamp(static_cast<int>(size / 2.5f), 32, 96);
+    const int cells = ground.cells();
     Shapes::TerrainOptions t;
     t.size = {size, size};
     t.resolution = cells;
-    t.height = [&ground](float x, float z) { return ground.Height(x, z); };
+    const float half = size / 2, step = size / static_cast<float>(cells);
+    t.height = [&ground, half, step, cells](float x, float z) {
+        // The mesh's vertices lie on the grid: take its samples, the collider's heights.
+        const int i = std::clamp(static_cast<int>(std::lround((x + half) / step)), 0, cells);
+        const int k = std::clamp(static_cast<int>(std::lround((z + half) / step)), 0, cells);
+        if (std::abs(static_cast<float>(i) * step - half - x) < 1e-3f && std::abs(static_cast<float>(k) * step - half - z) < 1e-3f)
+            return ground.Sample(i, k);
+        return ground.Height(x, z);
+    };
     const std::string palette = L.terrain.ground;
     t.color = [palette](float x, float z, float h, float slope) { return GroundColor(palette, x, z, h, slope); };
     GameObject* terrain = Place("Terrain", env, {}, 0);
@@ -173,11 +181,8 @@ void BuildTerrain(const LevelSpec& L, const LevelGround& ground, GameObject* env
     field->samplesX = field->samplesZ = cells + 1;
     field->size = {size, 0, size};
     field->heights.resize(static_cast<size_t>((cells + 1) * (cells + 1)));
-    const float step = size / static_cast<float>(cells);
     for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x)
-            field->heights[static_cast<size_t>(z * (cells + 1) + x)] =
-                ground.Height(static_cast<float>(x) * step - size / 2, static_cast<float>(z) * step - size / 2);
+        for (int x = 0; x <= cells; ++x) field->heights[static_cast<size_t>(z * (cells + 1) + x)] = ground.Sample(x, z);
     field->Refresh();
 }
 
@@ -247,7 +252,21 @@ void BuildScenery(const LevelSpec& L, const LevelGround& ground, GameObject* env
 LevelGround::LevelGround(const content::TerrainSpec& spec)
     : spec_(spec),
       hills_(Shapes::RollingHills(spec.hills, spec.wavelength, spec.seed)),
-      bumps_(Shapes::RollingHills(0.35f + spec.hills * 0.05f, 7, spec.seed + 17)) {}
+      bumps_(Shapes::RollingHills(0.35f + spec.hills * 0.05f, 7, spec.seed + 17)),
+      cells_(std::clamp(static_cast<int>(spec.size / 2.5f), 32, 96)),
+      step_(spec.size / static_cast<float>(cells_)) {}
+
+float LevelGround::Sample(int i, int k) const {
+    if (heights_.empty()) {
+        heights_.resize(static_cast<size_t>((cells_ + 1) * (cells_ + 1)));
+        const float half = spec_.size / 2;
+        for (int b = 0; b <= cells_; ++b)
+            for (int a = 0; a <= cells_; ++a)
+                heights_[static_cast<size_t>(b * (cells_ + 1) + a)] =
+                    Height(static_cast<float>(a) * step_ - half, static_cast<float>(b) * step_ - half);
+    }
+    return heights_[static_cast<size_t>(k * (cells_ + 1) + i)];
+}
 
 float LevelGround::Height(float x, float z) const {
     const float r = std::sqrt(x * x + z * z);
@@ -267,7 +286,23 @@ std::shared_ptr<Material> FigureMaterial() {
     return material;
 }
 
-void BuildWorld(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
+namespace {
+
+class GrowWorld : public Component {
+public:
+    LevelSpec level;
+    void Awake() override {
+        const LevelGround ground(level.terrain);
+        Grow(level, ground, gameObject());
+    }
+    static void Grow(const LevelSpec& L, const LevelGround& ground, GameObject* env);
+};
+
+}  // namespace
+
+void BuildWorld(const LevelSpec& L, GameObject* env) { env->AddComponent<GrowWorld>()->level = L; }
+
+void GrowWorld::Grow(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
     BuildTerrain(L, ground, env);
     BuildScenery(L, ground, env);
     GameObject* props = GameObject::Create("Props", env);

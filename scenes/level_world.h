@@ -3,6 +3,7 @@
 // data. Everything here is scenery the level's scripts never touch.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
 #include "scenes/level_content.h"
@@ -10,24 +11,32 @@
 namespace quiver::level_scene {
 
 // The level's ground: rolling hills that flatten towards the play area around the origin and rise
-// towards the edge.
+// towards the edge. The terrain's mesh and collider sample it on a grid (made on first use), and
+// are flat between samples; a placement's height is the exact one, within centimetres of them.
 class LevelGround {
 public:
     explicit LevelGround(const content::TerrainSpec& spec);
     float Height(float x, float z) const;
     engine::Vector3 On(engine::Vector2 p, float lift = 0) const { return {p.x, Height(p.x, p.y) + lift, p.y}; }
     const content::TerrainSpec& spec() const { return spec_; }
+    int cells() const { return cells_; }
+    // The sample at grid point (i, k), counted from the corner at -size/2 along x and z.
+    float Sample(int i, int k) const;
 
 private:
     content::TerrainSpec spec_;
     std::function<float(float, float)> hills_, bumps_;
+    int cells_ = 0;
+    float step_ = 1;
+    mutable std::vector<float> heights_;
 };
 
 // One white lit material shared by every figure: their colours are in the meshes.
 std::shared_ptr<engine::Material> FigureMaterial();
 
-// Terrain, scenery and props under `env`.
-void BuildWorld(const content::LevelSpec& level, const LevelGround& ground, engine::GameObject* env);
+// Terrain, scenery and props under `env`, made when `env` is first shown: only the level being
+// played grows its world.
+void BuildWorld(const content::LevelSpec& level, engine::GameObject* env);
 
 // A prop's look and shape, standing on the origin and facing +z.
 void BuildProp(engine::GameObject* g, const std::string& kind, bool night);
