@@ -78,7 +78,7 @@ TEST_F(Leaving, HomeLoadsTheMenuAtNormalSpeed) {
     Play(0, 0);
     StartPlaying();
     gsh().PauseGP();
-    h.StepSeconds(0.6);
+    h.StepRealSeconds(0.6);
     ASSERT_LT(Time::timeScale(), 0.001f);
     ASSERT_TRUE(h.Press("Dialog Canvas/Pause/Home"));
     h.Step();
