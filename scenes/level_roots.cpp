@@ -99,6 +99,43 @@ private:
     float left_ = 0;
 };
 
+// The tutorial's scene events: once the enemies are out, a bandit under the crosshair locks the
+// target (the aim hint gives way to the fire hint and the fire control), and the breath hints go
+// when the shot has gone.
+class TutorialEvents : public Component {
+public:
+    SwipeManager* tutorial = nullptr;
+    GameObject* aimDisplay = nullptr;
+    void Update() override {
+        if (!tutorial) return;
+        // The aim hint is up (it comes a moment after the enemies): the player turns to a bandit.
+        const bool aiming = tutorial->aimingUIObject && tutorial->aimingUIObject->activeSelf();
+        if (!locked_ && tutorial->integer >= 3 && aiming)
+            if (GameObject* target = UnderCrosshair()) {
+                locked_ = true;
+                tutorial->LockTarget(target);
+            }
+        if (aimDisplay && !aimDisplay->activeInHierarchy() && tutorial->releaseObject && tutorial->releaseObject->activeSelf()) {
+            tutorial->releaseObject->SetActive(false);
+            if (tutorial->holdObject) tutorial->holdObject->SetActive(false);
+        }
+    }
+
+private:
+    GameObject* UnderCrosshair() const {
+        LevelModel* model = LevelModel::instance.get();
+        Camera* cam = Camera::main();
+        if (!model || !model->Enemies || !cam) return nullptr;
+        const Vector3 eye = cam->transform().position(), ahead = cam->transform().forward();
+        for (fps::EnemyDamage* e : model->Enemies->GetComponentsInChildren<fps::EnemyDamage>()) {
+            const Vector3 to = (e->transform().position() + Vector3{0, 1.2f, 0} - eye).normalized();
+            if (Vector3::Dot(to, ahead) > std::cos(6 * Mathf::Deg2Rad)) return e->gameObject();
+        }
+        return nullptr;
+    }
+    bool locked_ = false;
+};
+
 // ---- looks -----------------------------------------------------------------------------------
 
 Shapes::HumanoidStyle LookOf(const std::string& look) {
@@ -514,6 +551,9 @@ void BuildEncounter(const content::EncounterSpec& spec, const LevelGround& groun
 void BuildTutorial(GameObject* root, const Hud& hud) {
     GameObject* g = GameObject::Create("Tutorial", root);
     auto* t = g->AddComponent<SwipeManager>();
+    auto* events = g->AddComponent<TutorialEvents>();
+    events->tutorial = t;
+    events->aimDisplay = hud.aim;
     t->joystickObject = hud.joystick;
     t->joystickUIObject = hud.walkHint;
     t->runButtonObject = hud.runButton;
