@@ -7,6 +7,7 @@
 #include "level/level_model.h"
 #include "level/objective.h"
 #include "level/time_script.h"
+#include "platform/engine/cursor.h"
 #include "progression/text_case.h"
 #include "progression/time_management.h"
 #include "services/cs_utility.h"
@@ -101,6 +102,11 @@ void Gameplay_Script_Handler::OnEnable() {
 
 void Gameplay_Script_Handler::Update() {
     if (!levelCompleteFailEvent && Input::BackKeyPressed()) PauseGP();
+    // On a desktop the mouse turns the view while the level is in play; the loading panel and
+    // every dialog free it for their buttons.
+    auto shown = [](const GameObject* g) { return g && g->activeInHierarchy(); };
+    Cursor::SetLocked(!levelCompleteFailEvent && allowMouseInput && !shown(loadingScreenObject) &&
+                      !shown(objective_dailoug) && !shown(pause_dailoug) && !shown(NoticeDialog));
 }
 
 void Gameplay_Script_Handler::LogLevelEvent() {

@@ -1,5 +1,6 @@
 // The level's course: start, the ways it ends and their texts, the hint rotation, pausing.
 #include "level_fixture.h"
+#include "platform/engine/cursor.h"
 
 namespace level_test {
 namespace {
@@ -176,4 +177,23 @@ TEST_F(LevelTest, TheKitReportsKillsHeadShotsShotsAndDamageThroughTheHooks) {
 }
 
 }  // namespace
+}  // namespace level_test
+
+namespace level_test {
+TEST_F(LevelTest, TheMouseIsCapturedOnlyWhileTheLevelIsInPlay) {
+    Play(0, 0);
+    h.Step();
+    EXPECT_FALSE(Cursor::locked()) << "loading panel";
+    StartPlaying();
+    EXPECT_TRUE(Cursor::locked());
+    gsh().PauseGP();
+    h.Step();
+    EXPECT_FALSE(Cursor::locked()) << "pause dialog";
+    gsh().ResumeGP();
+    h.StepRealSeconds(0.6);
+    EXPECT_TRUE(Cursor::locked());
+    gsh().level_fail_dailoug(false);
+    h.Step();
+    EXPECT_FALSE(Cursor::locked()) << "fail dialog";
+}
 }  // namespace level_test
