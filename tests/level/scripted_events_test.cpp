@@ -56,6 +56,7 @@ TEST_P(Drones, ComeAtTheMarkedPositionCountOnceEachAndDoubleInGunLevels) {
             d->Destroy_Drone();
     };
     hit(one);
+    EXPECT_FALSE(two->once) << "the drone hit goes down, not the one that took off last";
     EXPECT_EQ(model().RemainingNoEnemies, c.targets - perDrone);
     EXPECT_EQ(h.TextAt("Main Canvas/HUD/Targets/Count"), std::to_string(perDrone) + " / " + std::to_string(c.targets));
     EXPECT_NE(one->GetComponent<Rigidbody>(), nullptr) << "it falls";
