@@ -26,14 +26,6 @@ constexpr int kDeviceMemoryForShadowsMB = 2600;
 
 SoundManager* Sound() { return SoundManager::instance.get(); }
 
-// The after-completion offer. The hub's declaration does not carry the rewarded-interstitial
-// handler yet; the offer is made as soon as it does, and skipped until then like any absent hub.
-template <class Hub>
-void OfferRewardedInterstitial(Hub& hub, std::function<void()> reward) {
-    if constexpr (requires { hub.ShowRewardedInterStitialHandler(reward, "GET 2X COINS", true); })
-        hub.ShowRewardedInterStitialHandler(std::move(reward), "GET 2X COINS", true);
-}
-
 void Show(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
 }
@@ -370,9 +362,11 @@ Routine Gameplay_Script_Handler::ShowAdDelay(bool isRewardeIntersital) {
     CSUtility* hub = CSUtility::Instance();
     if (!hub) co_return;
     if (isRewardeIntersital)
-        OfferRewardedInterstitial(*hub, [] {
-            if (Gameplay_Script_Handler* g = gsh.get()) g->onRewardedComplete();
-        });
+        hub->ShowRewardedInterStitialHandler(
+            [] {
+                if (Gameplay_Script_Handler* g = gsh.get()) g->onRewardedComplete();
+            },
+            "GET 2X COINS", true);
     else
         hub->ShowInterestitial();
 }

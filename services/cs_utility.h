@@ -52,6 +52,10 @@ public:
     // and only when the reward was earned; rewardedFailedCallback may be empty.
     virtual void showRewardedVideoAds(std::function<void()> rewardedAdCompleted,
                                       std::function<void()> rewardedFailedCallback) = 0;
+    // With a rewarded interstitial held: the offer panel counts down, then plays it, and Reward runs
+    // after it closes with the reward earned. With none held and NoThanksAd set: a held
+    // interstitial shows at once instead.
+    virtual void ShowRewardedInterStitialHandler(std::function<void()> Reward, std::string_view msg, bool NoThanksAd) = 0;
 
 private:
     static inline engine::Ref<CSUtility> registered_;

@@ -40,6 +40,12 @@ public:
     void showRewardedVideoAds(std::function<void()> completed, std::function<void()>) override {
         rewardedCallbacks.push_back(std::move(completed));
     }
+    std::vector<std::string> offers;  // rewarded-interstitial offers, by message
+    std::function<void()> offerReward;
+    void ShowRewardedInterStitialHandler(std::function<void()> reward, std::string_view msg, bool) override {
+        offers.emplace_back(msg);
+        offerReward = std::move(reward);
+    }
     // The video of the n-th request was watched to the end.
     void FinishVideo(size_t n) { rewardedCallbacks.at(n)(); }
 };

@@ -83,6 +83,8 @@ TEST_P(LevelEnds, ShowTheirDialogWithItsText) {
     EXPECT_EQ(hub->events.back(), c.complete ? "Chapter 1Level0" : "Chapter 1Level1");
     h.StepRealSeconds(1);
     EXPECT_EQ(hub->interstitials, c.complete ? 0 : 1) << "a delayed interstitial follows a fail";
+    EXPECT_EQ(hub->offers, c.complete ? std::vector<std::string>{"GET 2X COINS"} : std::vector<std::string>{})
+        << "a rewarded interstitial is offered after a win";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LevelEnds,
