@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/ui_tree.h"
+#include "runtime/touch/input_mixer.h"
 
 namespace quiver::app {
 namespace {
@@ -109,6 +110,10 @@ ScriptParse LoadScript(const std::string& path) {
     return ParseScript(ss.str(), path);
 }
 
+ScriptDriver::~ScriptDriver() {
+    if (engine::InputMixer* m = engine::InputMixer::Current()) m->Release(this);
+}
+
 bool ScriptDriver::WaitOver(engine::Engine&) {
     using K = ScriptCommand::Kind;
     switch (waitKind_) {
@@ -161,9 +166,10 @@ void ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
             }
             break;
         }
-        case K::Hold: in.SetButton(c.name, true); break;
-        case K::Release: in.SetButton(c.name, false); break;
-        case K::Axis: in.SetAxis(c.name, static_cast<float>(c.value)); break;
+        // The script is one more input device: it adds to what keyboard, pads and touch hold.
+        case K::Hold: engine::InputMixer::Current()->SetButton(this, c.name, true); break;
+        case K::Release: engine::InputMixer::Current()->SetButton(this, c.name, false); break;
+        case K::Axis: engine::InputMixer::Current()->SetAxis(this, c.name, static_cast<float>(c.value)); break;
         case K::Key: {
             const auto key = *KeyByName(c.name);
             in.SetKey(key, true);

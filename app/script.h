@@ -41,6 +41,7 @@ ScriptParse LoadScript(const std::string& path);
 class ScriptDriver {
 public:
     explicit ScriptDriver(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    ~ScriptDriver();  // lets go of what the script still holds
     // Runs, before a frame, every command that is due; stops at the first wait still running.
     void BeforeFrame(engine::Engine& engine);
     bool finished() const { return next_ >= commands_.size() && !waiting_; }
