@@ -278,6 +278,7 @@ public:
 
 private:
     void Stick(const engine::RaycastHit& hit);
+    void ReportHit(GameObject& target, const engine::RaycastHit& hit);
     bool flying_ = false, stuck_ = false, lastArrowCalled_ = false, colliderOff_ = false;
     float flightTime_ = 0;
     Ref<Collider> stuckTo_;

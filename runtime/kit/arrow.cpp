@@ -58,6 +58,9 @@ void Arrow::Stick(const RaycastHit& hit) {
     GameObject* target = hit.gameObject();
     gameObject()->SetParent(target, true);
     if (stuckLifetime > 0) Object::Destroy(gameObject(), stuckLifetime);
+    // A moved (kinematic) arrow and a collider without a body never touch in the physics step, so
+    // the struck object hears of the hit here; objects with bodies hear of it from the step.
+    if (!hit.rigidbody()) ReportHit(*target, hit);
 
     // Damage last: it may end the level, and everything above belongs to this hit.
     const float amount = damage + extraDamage;
@@ -65,6 +68,23 @@ void Arrow::Stick(const RaycastHit& hit) {
         zone->Hit(amount, dir, attackerPos, shooter, fromPlayer, false, speed * 0.05f);
     else if (auto* enemy = target->GetComponentInParent<EnemyDamage>())
         enemy->ApplyDamage(amount, dir, attackerPos, shooter, fromPlayer, false, hit.rigidbody(), speed * 0.05f);
+}
+
+void Arrow::ReportHit(GameObject& target, const RaycastHit& hit) {
+    Collision c;
+    c.collider = GetComponent<Collider>();
+    c.rigidbody = GetComponent<Rigidbody>();
+    c.relativeVelocity = velocity;
+    c.contact.point = hit.point;
+    c.contact.normal = -hit.normal;
+    c.contactCount = 1;
+    if (!c.collider) return;
+    Ref<GameObject> alive(&target);
+    // Hooks may add components; read the list by index.
+    for (size_t i = 0; i < target.components().size() && alive; ++i) {
+        Component* comp = target.components()[i].get();
+        if (comp->isActiveAndEnabled()) comp->OnCollisionEnter(c);
+    }
 }
 
 void Arrow::Update() {

@@ -85,6 +85,31 @@ TEST_F(Weapons, AFullDrawSendsTheArrowIntoATargetInItsPath) {
     EXPECT_FALSE(enemy.damage->isActiveAndEnabled());
 }
 
+TEST_F(Weapons, AWallWithoutABodyHearsTheArrowStrikeOnce) {
+    struct Struck : engine::Component {
+        int hits = 0;
+        engine::Vector3 velocity;
+        void OnCollisionEnter(const engine::Collision& c) override {
+            ++hits;
+            velocity = c.relativeVelocity;
+        }
+    };
+    Load();
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->transform().localPosition = {0, 1.5f, 12};
+    wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.3f};
+    auto* struck = wall->AddComponent<Struck>();
+    h.Step(2);
+    AimAt({0, 1.5f, 12});
+    Draw(rig.bow->maxHoldTime + 0.1);
+    h.StepSeconds(1.0);
+    auto arrows = FindObjectsOfType<fps::Arrow>();
+    ASSERT_EQ(arrows.size(), 1u);
+    ASSERT_TRUE(arrows[0]->stuck());
+    EXPECT_EQ(struck->hits, 1);
+    EXPECT_GT(struck->velocity.z, 10) << "the arrow's velocity at the strike";
+}
+
 TEST_F(Weapons, ALightDrawFallsShortOfAFarTarget) {
     Load();
     Enemy("Target", {0, 0, 40}, 3, 20);
