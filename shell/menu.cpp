@@ -56,9 +56,10 @@ void Menu::OnEnable() {
 }
 
 void Menu::CopyLevelData() {
-    const EconomyManager* econ = EconomyManager::instance.get();
-    if (!econ) return;
-    const LevelCardList& cards = econ->levelCards;
+    if (const EconomyManager* econ = EconomyManager::instance.get()) CopyLevelData(econ->levelCards, econ->chaptersList);
+}
+
+void Menu::CopyLevelData(const LevelCardList& cards, const ChapterList& chapters) {
     for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
         const LevelCard& card = *cards[static_cast<size_t>(i)];
         const int amounts[3] = {card.oneStarObjectiveAmount, card.twoStarObjectiveAmount, card.threeStarObjectiveAmount};
@@ -71,7 +72,6 @@ void Menu::CopyLevelData() {
         Constants::SetLevelCardRewardGold(i, card.goldReward);
         Constants::SetLevelObjectiveMain(i, card.levelMainObjective);
     }
-    const ChapterList& chapters = econ->chaptersList;
     for (int c = 0; c < static_cast<int>(chapters.size()); ++c)
         Constants::SetChapterRequiredStars(c, chapters[static_cast<size_t>(c)]->starsRequired);
     Constants::SetTotalLevels(static_cast<int>(cards.size()));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "progression/level_card.h"
 
 namespace quiver {
 
@@ -90,6 +91,9 @@ public:
     void ShowRequiredWeaponDialog(bool isWeaponUpgrade);
     // The level data copy of every menu start.
     void CopyLevelData();
+    // The copy itself: objective categories and amounts, rewards and main sentences of every card,
+    // the chapters' required stars, and the level and chapter counts.
+    static void CopyLevelData(const LevelCardList& cards, const ChapterList& chapters);
 
     // Game seconds the loading panel stays up.
     static constexpr double loadingSeconds = 5;
