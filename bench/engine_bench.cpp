@@ -2,10 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
-#include "runtime/core/app_services.h"
-#include "runtime/core/clocks.h"
-#include "runtime/core/engine.h"
-#include "runtime/store/memory_store.h"
+#include "tests/support/harness.h"
 
 using namespace engine;
 
@@ -27,29 +24,11 @@ struct Ticker : Component {
     void Start() override { StartRoutine(Tick()); }
 };
 
-// An engine on virtual clocks and an in-memory store.
-struct HeadlessEngine {
-    VirtualFrameClock frames;
-    VirtualWallClock wall;
-    MemoryStore store;
-    RecordingAppServices app;
-    Engine engine{Config()};
-    EngineConfig Config() {
-        EngineConfig c;
-        c.frameClock = &frames;
-        c.wallClock = &wall;
-        c.store = &store;
-        c.app = &app;
-        c.advanceWithFrames = &wall;
-        return c;
-    }
-};
-
 void BM_EngineFrame(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     const int routines = static_cast<int>(state.range(1));
-    HeadlessEngine headless;
-    Engine& e = headless.engine;
+    testing_support::Harness headless;
+    Engine& e = headless.engine();
     e.RegisterScene(0, "bench", [&] {
         for (int i = 0; i < objects; ++i) {
             auto* g = GameObject::Create("obj");
@@ -66,8 +45,8 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
 
 void BM_SceneLoad(benchmark::State& state) {
-    HeadlessEngine headless;
-    Engine& e = headless.engine;
+    testing_support::Harness headless;
+    Engine& e = headless.engine();
     e.RegisterScene(0, "bench", [] {
         for (int i = 0; i < 10000; ++i) GameObject::Create("obj")->AddComponent<Spinner>();
     });

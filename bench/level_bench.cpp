@@ -5,10 +5,7 @@
 #include "level/gameplay_script_handler.h"
 #include "level/level_model.h"
 #include "platform/engine.h"
-#include "runtime/core/app_services.h"
-#include "runtime/core/clocks.h"
-#include "runtime/core/engine.h"
-#include "runtime/store/memory_store.h"
+#include "tests/support/harness.h"
 #include "scenes/level_scene.h"
 #include "store/constants.h"
 
@@ -17,20 +14,8 @@ using namespace engine;
 namespace {
 
 struct HeadlessLevel {
-    VirtualFrameClock frames{1.0 / 60};
-    VirtualWallClock wall{DateTime::FromCivil(2026, 12, 23, 12, 0, 0).ticks, 0};
-    MemoryStore store;
-    RecordingAppServices app;
-    Engine engine{Config()};
-    EngineConfig Config() {
-        EngineConfig c;
-        c.frameClock = &frames;
-        c.wallClock = &wall;
-        c.store = &store;
-        c.app = &app;
-        c.advanceWithFrames = &wall;
-        return c;
-    }
+    testing_support::Harness harness;
+    Engine& engine = harness.engine();
     HeadlessLevel() {
         engine.RegisterScene(1, "Main Menu Forest", [] {});
         engine.RegisterScene(quiver::kLevelBuildIndex, quiver::kLevelSceneName,

@@ -11,34 +11,30 @@
 #include <memory>
 
 #include "platform/engine.h"
-#include "runtime/core/app_services.h"
-#include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/log.h"
 #include "runtime/store/memory_store.h"
 #include "runtime/store/sqlite_store.h"
 #include "scenes/menu_scene.h"
 #include "shell/menu.h"
+#include "tests/support/harness.h"
 
 using namespace engine;
 
 namespace {
 
 struct MenuRun {
-    explicit MenuRun(KeyValueStore& store) {
-        EngineConfig config;
-        config.frameClock = &frames;
-        config.wallClock = &wall;
-        config.store = &store;
-        config.app = &app;
-        config.advanceWithFrames = &wall;
-        engine = std::make_unique<Engine>(config);
+    explicit MenuRun(KeyValueStore& store) : harness(Options(store)) {
+        engine = &harness.engine();
         engine->RegisterScene(quiver::kMenuBuildIndex, quiver::kMenuSceneName, [] { quiver::BuildMenuScene(); });
     }
-    VirtualFrameClock frames;
-    VirtualWallClock wall{DateTime::FromCivil(2026, 12, 23, 12, 0, 0).ticks};
-    RecordingAppServices app;
-    std::unique_ptr<Engine> engine;
+    static testing_support::HarnessOptions Options(KeyValueStore& store) {
+        testing_support::HarnessOptions o;
+        o.store = &store;
+        return o;
+    }
+    testing_support::Harness harness;
+    Engine* engine;
 };
 
 double ResidentMegabytes() {
