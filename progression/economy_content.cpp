@@ -2,21 +2,25 @@
 
 #include <memory>
 
+#include "platform/engine/json_content.h"
+
 namespace quiver {
 
 namespace {
 
+using engine::JsonValue;
+
 template <class T, class Read>
 ContentResult<T> Load(const std::string& file, Read read) {
     try {
-        const nlohmann::json doc = JsonNode::ParseFile(file);
-        return {read(JsonNode(doc, file)), {}};
-    } catch (const ContentError& e) {
+        const auto doc = engine::JsonDocument::Read(file);
+        return {read(doc.Root()), {}};
+    } catch (const engine::JsonError& e) {
         return {std::nullopt, e.what()};
     }
 }
 
-ObjectiveCategory Category(const JsonNode& n) {
+ObjectiveCategory Category(const JsonValue& n) {
     return n.Choice<ObjectiveCategory>({{"MissionClear", ObjectiveCategory::MissionClear},
                                         {"Accuracy", ObjectiveCategory::Accuracy},
                                         {"Headshot", ObjectiveCategory::Headshot},
@@ -24,23 +28,23 @@ ObjectiveCategory Category(const JsonNode& n) {
                                         {"PlayerHP", ObjectiveCategory::PlayerHP}});
 }
 
-std::vector<Upgrade> Upgrades(const JsonNode& list, size_t minimum) {
+std::vector<Upgrade> Upgrades(const JsonValue& list, size_t minimum) {
     std::vector<Upgrade> out;
-    for (const JsonNode& u : list.Items(minimum)) out.push_back({u["upgradeCost"].Int(0), u["upgradeAmount"].Float()});
+    for (const JsonValue& u : list.Items(minimum)) out.push_back({u["upgradeCost"].Int(0), u["upgradeAmount"].Float()});
     return out;
 }
 
 }  // namespace
 
 ContentResult<LevelCardList> LoadLevelCards(const std::string& file) {
-    return Load<LevelCardList>(file, [](const JsonNode& root) {
+    return Load<LevelCardList>(file, [](const JsonValue& root) {
         LevelCardList cards;
-        for (const JsonNode& c : root["cards"].Items()) {
+        for (const JsonValue& c : root["cards"].Items()) {
             auto card = std::make_shared<LevelCard>();
             card->requiredWeaponNumber = c["requiredWeaponNumber"].Int(0);
             card->levelMainObjective = c["levelMainObjective"].Text();
             const auto objectives = c["objectives"].Items(3);
-            if (objectives.size() != 3) c["objectives"].Fail("exactly three star objectives");
+            if (objectives.size() != 3) c["objectives"].Expected("exactly three star objectives");
             card->oneStarObjective = Category(objectives[0]["category"]);
             card->oneStarObjectiveAmount = objectives[0]["amount"].Int(0);
             card->twoStarObjective = Category(objectives[1]["category"]);
@@ -57,9 +61,9 @@ ContentResult<LevelCardList> LoadLevelCards(const std::string& file) {
 }
 
 ContentResult<ChapterList> LoadChapters(const std::string& file) {
-    return Load<ChapterList>(file, [](const JsonNode& root) {
+    return Load<ChapterList>(file, [](const JsonValue& root) {
         ChapterList chapters;
-        for (const JsonNode& c : root["chapters"].Items(1)) {
+        for (const JsonValue& c : root["chapters"].Items(1)) {
             auto chapter = std::make_shared<Chapter>();
             chapter->starsRequired = c["starsRequired"].Int(0);
             chapter->chapterUnlocked = c["chapterUnlocked"].Bool();
@@ -71,9 +75,9 @@ ContentResult<ChapterList> LoadChapters(const std::string& file) {
 }
 
 ContentResult<std::vector<BowEconomy>> LoadBows(const std::string& file) {
-    return Load<std::vector<BowEconomy>>(file, [](const JsonNode& root) {
+    return Load<std::vector<BowEconomy>>(file, [](const JsonValue& root) {
         std::vector<BowEconomy> bows;
-        for (const JsonNode& b : root["bows"].Items(1)) {
+        for (const JsonValue& b : root["bows"].Items(1)) {
             BowEconomy bow;
             bow.WeaponName = b["WeaponName"].Text();
             bow.attack = b["attack"].Float();
@@ -90,9 +94,9 @@ ContentResult<std::vector<BowEconomy>> LoadBows(const std::string& file) {
 }
 
 ContentResult<std::vector<ArrowEconomy>> LoadArrows(const std::string& file) {
-    return Load<std::vector<ArrowEconomy>>(file, [](const JsonNode& root) {
+    return Load<std::vector<ArrowEconomy>>(file, [](const JsonValue& root) {
         std::vector<ArrowEconomy> arrows;
-        for (const JsonNode& a : root["arrows"].Items(1)) {
+        for (const JsonValue& a : root["arrows"].Items(1)) {
             ArrowEconomy arrow;
             arrow.WeaponName = a["WeaponName"].Text();
             arrow.WeaponDescriptionHeading = a["WeaponDescriptionHeading"].Text();
@@ -108,9 +112,9 @@ ContentResult<std::vector<ArrowEconomy>> LoadArrows(const std::string& file) {
 }
 
 ContentResult<std::vector<Bonus>> LoadDailyBonuses(const std::string& file) {
-    return Load<std::vector<Bonus>>(file, [](const JsonNode& root) {
+    return Load<std::vector<Bonus>>(file, [](const JsonValue& root) {
         std::vector<Bonus> days;
-        for (const JsonNode& d : root["days"].Items(1)) {
+        for (const JsonValue& d : root["days"].Items(1)) {
             Bonus day;
             day.bonusType = d["bonusType"].Choice<BonusType>({{"Cash", BonusType::Cash}, {"Gold", BonusType::Gold}});
             day.bonusAmount = d["bonusAmount"].Int(0);

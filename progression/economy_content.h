@@ -6,15 +6,23 @@
 //
 // Files: level_cards_mode0.json, level_cards_mode1.json, chapters_mode0.json, chapters_mode1.json,
 // bows.json, arrows.json, daily_bonus.json.
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "progression/content_json.h"
 #include "progression/daily_bonus.h"
 #include "progression/level_card.h"
 #include "progression/weapon_economy.h"
 
 namespace quiver {
+
+// A loaded file or the first thing wrong with it: "file: JSON path: what was expected".
+template <class T>
+struct ContentResult {
+    std::optional<T> value;
+    std::string error;  // empty when value holds the content
+    explicit operator bool() const { return value.has_value(); }
+};
 
 struct MenuContent {
     LevelCardList levelCards1, levelCards2;  // mode 0, mode 1

@@ -5,21 +5,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "level/level_model.h"
 #include "level/level_triggers.h"
 #include "platform/engine.h"
+#include "platform/engine/json_content.h"
 
 namespace quiver::content {
 
 // A level file that cannot be used: "file: path: expected ..." in what().
-class ContentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using ContentError = engine::JsonError;
 
 struct TerrainSpec {
     uint32_t seed = 1;

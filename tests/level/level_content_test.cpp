@@ -57,14 +57,14 @@ TEST_F(BrokenLevel, NamesTheFileTheFieldAndWhatWasExpected) {
         std::function<void(nlohmann::json&)> damage;
         std::string message;
     } cases[] = {
-        {[](nlohmann::json& j) { j.erase("ammo"); }, "ammo: missing; expected a value here"},
-        {[](nlohmann::json& j) { j["terrain"]["size"] = "big"; }, "terrain.size: expected a number"},
-        {[](nlohmann::json& j) { j["enemies"][1]["hitPoints"] = -5; }, "enemies[1].hitPoints: expected a number from 1 to 10000"},
-        {[](nlohmann::json& j) { j["weather"] = "fog"; }, "weather: expected one of \"day\", \"night\", not \"fog\""},
-        {[](nlohmann::json& j) { j["timer"]["minutesSeconds"] = 1; }, "timer.minutesSeconds: expected true or false"},
-        {[](nlohmann::json& j) { j["player"]["health "] = 100; }, "player.health : unknown field"},
-        {[](nlohmann::json& j) { j["targets"] = 5; }, "targets: expected 2: the enemies"},
-        {[](nlohmann::json& j) { j["enemies"][1]["id"] = 0; }, "enemies[1].id: expected an id no other enemy of the level has"},
+        {[](nlohmann::json& j) { j.erase("ammo"); }, "$.ammo: expected a value (the field is missing)"},
+        {[](nlohmann::json& j) { j["terrain"]["size"] = "big"; }, "$.terrain.size: expected a number, got the text \"big\""},
+        {[](nlohmann::json& j) { j["enemies"][1]["hitPoints"] = -5; }, "$.enemies[1].hitPoints: expected a number from 1 to 10000, got the number -5"},
+        {[](nlohmann::json& j) { j["weather"] = "fog"; }, "$.weather: expected one of \"day\", \"night\", got the text \"fog\""},
+        {[](nlohmann::json& j) { j["timer"]["minutesSeconds"] = 1; }, "$.timer.minutesSeconds: expected true or false, got the number 1"},
+        {[](nlohmann::json& j) { j["player"]["health "] = 100; }, "$.player[\"health \"]: unknown field (expected one of: position, heading, health)"},
+        {[](nlohmann::json& j) { j["targets"] = 5; }, "$.targets: expected 2: the enemies"},
+        {[](nlohmann::json& j) { j["enemies"][1]["id"] = 0; }, "$.enemies[1].id: expected an id no other enemy of the level has"},
     };
     for (const Case& c : cases) {
         nlohmann::json level = good;
@@ -84,7 +84,7 @@ TEST_F(BrokenLevel, LeavesItsPlaceEmptyAndTheOtherLevelsLoad) {
     ASSERT_EQ(set.modes[0].size(), 1u);
     EXPECT_TRUE(set.modes[0][0].has_value());
     ASSERT_EQ(set.errors.size(), 1u);
-    EXPECT_NE(set.errors[0].find("broken.json: hint: missing"), std::string::npos) << set.errors[0];
+    EXPECT_NE(set.errors[0].find("broken.json: $.hint: expected a value (the field is missing)"), std::string::npos) << set.errors[0];
 
     level["hint"] = {{"show", false}, {"text", ""}};
     std::ofstream(dir / "broken.json") << level.dump();
