@@ -105,7 +105,9 @@ void AppendFill(const Rect& rect, const Rect& uv, const FillSpec& fill, std::vec
                 const float along = Wrap(dir * (corner - start));
                 if (along > 1e-6f && along < sweep - 1e-6f) passed[n++] = along;
             }
-            std::sort(passed, passed + n);
+            // At most four: an insertion sort (std::sort here trips a false array-bounds warning).
+            for (int i = 1; i < n; ++i)
+                for (int j = i; j > 0 && passed[j - 1] > passed[j]; --j) std::swap(passed[j - 1], passed[j]);
             Vector2 previous = Border(centre, hw, hh, start);
             for (int i = 0; i <= n; ++i) {
                 const float along = i < n ? passed[i] : sweep;
