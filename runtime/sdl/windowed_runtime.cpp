@@ -104,6 +104,13 @@ public:
             return false;
         }
         videoStarted_ = true;
+        // Without a display SDL falls back to drawing off screen: nobody would see the game. That
+        // is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen, for tools and tests).
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+            error = "cannot open a window: no display available; run with --headless";
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn into our own framebuffers
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
