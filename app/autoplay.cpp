@@ -20,8 +20,9 @@
 #include "level/ragdoll_activator.h"
 #include "platform/engine.h"
 #include "platform/fpskit.h"
+#include "runtime/core/context.h"
+#include "runtime/core/input_state.h"
 #include "runtime/core/engine.h"
-#include "runtime/touch/input_mixer.h"
 #include "store/constants.h"
 
 namespace quiver::app {
@@ -73,15 +74,15 @@ struct Autoplay::Bot {
 
     Bot(Engine& e, double l) : engine(e), limit(l) {}
 
-    InputMixer* Mixer() { return InputMixer::Current(); }
+    InputState* Input() { return detail::context().input; }
     void Button(const char* name, bool held) {
-        if (InputMixer* m = Mixer())
+        if (InputState* m = Input())
             m->SetButton(this, name, held);
         else
             engine.input().SetButton(name, held);
     }
     void Axis(const char* name, float v) {
-        if (InputMixer* m = Mixer())
+        if (InputState* m = Input())
             m->SetAxis(this, name, v);
         else
             engine.input().SetAxis(name, v);
@@ -382,7 +383,7 @@ struct Autoplay::Bot {
 
 Autoplay::Autoplay(Engine& engine, double limitSeconds) : bot_(std::make_unique<Bot>(engine, limitSeconds)) {}
 Autoplay::~Autoplay() {
-    if (InputMixer* m = InputMixer::Current()) m->Release(bot_.get());
+    if (InputState* m = detail::context().input) m->Release(bot_.get());
 }
 
 void Autoplay::BeforeFrame() {

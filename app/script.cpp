@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "platform/engine.h"
+#include "runtime/core/context.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/ui_tree.h"
-#include "runtime/touch/input_mixer.h"
 
 namespace quiver::app {
 namespace {
@@ -111,7 +111,7 @@ ScriptParse LoadScript(const std::string& path) {
 }
 
 ScriptDriver::~ScriptDriver() {
-    if (engine::InputMixer* m = engine::InputMixer::Current()) m->Release(this);
+    if (engine::InputState* in = engine::detail::context().input) in->Release(this);
 }
 
 bool ScriptDriver::WaitOver(engine::Engine&) {
@@ -167,9 +167,9 @@ void ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
             break;
         }
         // The script is one more input device: it adds to what keyboard, pads and touch hold.
-        case K::Hold: engine::InputMixer::Current()->SetButton(this, c.name, true); break;
-        case K::Release: engine::InputMixer::Current()->SetButton(this, c.name, false); break;
-        case K::Axis: engine::InputMixer::Current()->SetAxis(this, c.name, static_cast<float>(c.value)); break;
+        case K::Hold: in.SetButton(this, c.name, true); break;
+        case K::Release: in.SetButton(this, c.name, false); break;
+        case K::Axis: in.SetAxis(this, c.name, static_cast<float>(c.value)); break;
         case K::Key: {
             const auto key = *KeyByName(c.name);
             in.SetKey(key, true);

@@ -33,13 +33,49 @@ InputState::Latch& InputState::button(std::string_view name) {
     return it->second;
 }
 
-void InputState::SetAxis(std::string_view name, float raw) { axis(name).raw = raw; }
+float InputState::Combined(const Parts& parts) {
+    float combined = 0;
+    for (const auto& [source, v] : parts)
+        if (std::abs(v) > std::abs(combined)) combined = v;
+    return combined;
+}
+
+void InputState::SetPart(Parts& parts, Source source, float value) {
+    for (auto& p : parts)
+        if (p.first == source) {
+            p.second = value;
+            return;
+        }
+    parts.emplace_back(source, value);
+}
+
+void InputState::SetAxis(Source source, std::string_view name, float raw) {
+    Axis_& a = axis(name);
+    SetPart(a.parts, source, raw);
+    a.raw = Combined(a.parts);
+}
 void InputState::AddAxis(std::string_view name, float delta) {
     Axis_& a = axis(name);
     a.accumulates = true;
     a.accumulated += delta;
 }
-void InputState::SetButton(std::string_view name, bool held) { button(name).Set(held); }
+void InputState::SetButton(Source source, std::string_view name, bool held) {
+    Latch& b = button(name);
+    SetPart(b.parts, source, held ? 1.f : 0.f);
+    b.Set(Combined(b.parts) != 0);
+}
+
+void InputState::Release(Source source) {
+    auto drop = [&](Parts& parts) {
+        const size_t before = parts.size();
+        std::erase_if(parts, [&](const auto& p) { return p.first == source; });
+        return parts.size() != before;
+    };
+    for (auto& [name, a] : axes_)
+        if (drop(a.parts)) a.raw = Combined(a.parts);
+    for (auto& [name, b] : buttons_)
+        if (drop(b.parts)) b.Set(Combined(b.parts) != 0);
+}
 void InputState::SetKey(KeyCode key, bool held) { keys_[static_cast<size_t>(key)].Set(held); }
 void InputState::SetMouseButton(int b, bool held) {
     if (b >= 0 && b < 3) mouse_[static_cast<size_t>(b)].Set(held);
@@ -64,10 +100,16 @@ void InputState::EndTouch(int fingerId, Vector2 p, bool canceled) {
 }
 
 void InputState::ReleaseAll() {
-    for (auto& [name, b] : buttons_) b.Set(false);
+    for (auto& [name, b] : buttons_) {
+        b.parts.clear();
+        b.Set(false);
+    }
     for (auto& k : keys_) k.Set(false);
     for (auto& m : mouse_) m.Set(false);
-    for (auto& [name, a] : axes_) a.raw = a.accumulated = 0;
+    for (auto& [name, a] : axes_) {
+        a.parts.clear();
+        a.raw = a.accumulated = 0;
+    }
     for (auto& t : tracks_)
         if (!t.ended) t.ended = t.canceled = true;
 }

@@ -1,7 +1,11 @@
 #pragma once
-// The input state behind the Input facade. Devices (keyboard, mouse, controllers, the touch kit) or
-// tests write raw values at any time between frames; BeginFrame turns them into this frame's
-// pressed / held / released readings.
+// The input state behind the Input facade. Devices (keyboard, mouse, controllers, the touch kit),
+// scripts or tests write raw values at any time between frames; BeginFrame turns them into this
+// frame's pressed / held / released readings.
+//
+// Several sources may feed one name ("Fire" from the mouse, a pad and the on-screen button): each
+// sets its own part, and the name reads the part of largest magnitude (an axis) or "any held" (a
+// button). Writes without a source are one more part of their own.
 #include <array>
 #include <string>
 #include <string_view>
@@ -20,10 +24,16 @@ public:
         bool snap = true;       // jump to 0 when the raw value turns to the other side
     };
 
+    using Source = const void*;
+
     // Writes from devices or tests.
-    void SetAxis(std::string_view name, float raw);
+    void SetAxis(std::string_view name, float raw) { SetAxis(nullptr, name, raw); }
+    void SetAxis(Source source, std::string_view name, float raw);
     void AddAxis(std::string_view name, float delta);  // accumulates (mouse motion) until the next frame
-    void SetButton(std::string_view name, bool held);
+    void SetButton(std::string_view name, bool held) { SetButton(nullptr, name, held); }
+    void SetButton(Source source, std::string_view name, bool held);
+    // Drops every part a source has set (a device going away, a control hidden).
+    void Release(Source source);
     void SetKey(KeyCode key, bool held);
     void SetMouseButton(int button, bool held);
     void SetMousePosition(Vector2 p) { mousePosition_ = p; }
@@ -53,14 +63,20 @@ public:
     const std::vector<Touch>& touches() const { return frameTouches_; }
 
 private:
+    using Parts = std::vector<std::pair<Source, float>>;
+    static float Combined(const Parts& parts);
+    static void SetPart(Parts& parts, Source source, float value);
+
     struct Latch {
-        bool raw = false;      // as the device has it now
+        Parts parts;           // held (1) or not (0) per source
+        bool raw = false;      // any part held
         bool pressEvent = false, releaseEvent = false;
         bool held = false, down = false, up = false;  // this frame
         void Set(bool v);
         void Begin();
     };
     struct Axis_ {
+        Parts parts;
         float raw = 0, accumulated = 0, frameRaw = 0, smoothed = 0;
         bool accumulates = false;
         AxisSettings settings;

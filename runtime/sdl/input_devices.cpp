@@ -7,7 +7,6 @@
 #include "platform/engine/cursor.h"
 #include "runtime/core/context.h"
 #include "runtime/core/input_state.h"
-#include "runtime/touch/input_mixer.h"
 
 namespace engine {
 namespace {
@@ -42,7 +41,7 @@ SdlInputDevices::SdlInputDevices(InputBindings bindings) : bindings_(std::move(b
 
 SdlInputDevices::~SdlInputDevices() {
     const SdlEventHandler* self = this;
-    if (InputMixer* mixer = InputMixer::Current()) mixer->Release(self);
+    if (InputState* input = detail::context().input) input->Release(self);
     for (Pad& p : pads_)
         if (p.handle) SDL_GameControllerClose(p.handle);
     if (cursorLocked_) SDL_SetRelativeMouseMode(SDL_FALSE);
@@ -154,13 +153,13 @@ void SdlInputDevices::Write(Target t) {
                 const float v = Value(b);
                 if (std::abs(v) > std::abs(best)) best = v;
             }
-            if (InputMixer* mixer = InputMixer::Current()) mixer->SetAxis(self, axis.name, best);
+            if (InputState* input = detail::context().input) input->SetAxis(self, axis.name, best);
             break;
         }
         case Target::Kind::Button: {
             const auto& button = bindings_.buttons[i];
             const bool held = std::any_of(button.bindings.begin(), button.bindings.end(), [&](const ButtonBinding& b) { return Held(b); });
-            if (InputMixer* mixer = InputMixer::Current()) mixer->SetButton(self, button.name, held);
+            if (InputState* input = detail::context().input) input->SetButton(self, button.name, held);
             break;
         }
         case Target::Kind::Key: {

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard, the mouse, game controllers (plugged in and out while running) and touch screens,
 // mapped through the bindings onto the input state: named axes and buttons (shared with the
-// on-screen controls through the input mixer), the engine's keys, mouse buttons and position, and
+// on-screen controls through the input state's sources), the engine's keys, mouse buttons and position, and
 // touches. Each event is applied as it arrives, so a tap shorter than a frame still counts.
 //
 // Positions are in drawable pixels with the origin at the lower left. A touch also arrives from

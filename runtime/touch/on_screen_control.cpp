@@ -6,7 +6,6 @@
 #include "runtime/core/context.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/input_state.h"
-#include "runtime/touch/input_mixer.h"
 
 namespace touch {
 using namespace engine;
@@ -39,7 +38,7 @@ void OnScreenControl::OnDisable() {
     std::erase(Controls(), this);
     LetGo();
     const OnScreenControl* source = this;
-    if (InputMixer* mixer = InputMixer::Current()) mixer->Release(source);
+    if (InputState* input = detail::context().input) input->Release(source);
 }
 
 bool OnScreenControl::Contains(Vector2 p) const {
@@ -130,10 +129,10 @@ void VirtualJoystick::Write() {
         const Rect r = rt ? rt->ScreenRect(ScreenSize()) : Rect{};
         knob->anchoredPosition = value_ * (std::min(r.width, r.height) / 2 / PixelsPerUnit());
     }
-    if (InputMixer* mixer = InputMixer::Current()) {
+    if (InputState* input = detail::context().input) {
         const OnScreenControl* source = this;
-        mixer->SetAxis(source, horizontalAxis, value_.x);
-        mixer->SetAxis(source, verticalAxis, value_.y);
+        input->SetAxis(source, horizontalAxis, value_.x);
+        input->SetAxis(source, verticalAxis, value_.y);
     }
 }
 
@@ -150,7 +149,7 @@ void VirtualButton::SetHeld(bool held) {
     held_ = held;
     if (auto* image = GetComponent<Image>()) image->color = held ? pressedColor : normalColor;
     const OnScreenControl* source = this;
-    if (InputMixer* mixer = InputMixer::Current()) mixer->SetButton(source, buttonName, held);
+    if (InputState* input = detail::context().input) input->SetButton(source, buttonName, held);
 }
 
 }  // namespace touch

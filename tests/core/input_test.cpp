@@ -89,3 +89,21 @@ TEST_F(InputReadings, TheBackKeyReadsOnceAPress) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(InputReadings, SeveralSourcesShareANameTheLargestOrAnyHeldWins) {
+    int pad = 0, stick = 0;
+    h.input().SetAxis(&pad, "Joystick Move X", 0.3f);
+    h.input().SetAxis(&stick, "Joystick Move X", -0.8f);
+    h.input().SetButton(&pad, "Fire", true);
+    h.input().SetButton(&stick, "Fire", false);
+    h.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Joystick Move X"), -0.8f);
+    EXPECT_TRUE(Input::GetButton("Fire"));
+    h.input().Release(&stick);
+    h.input().SetButton(&pad, "Fire", false);
+    h.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Joystick Move X"), 0.3f) << "the released source no longer counts";
+    EXPECT_TRUE(Input::GetButtonUp("Fire"));
+}
+}  // namespace
