@@ -7,6 +7,7 @@
 
 #include "platform/engine/shapes.h"
 #include "platform/fpskit.h"
+#include "scenes/scatter.h"
 
 namespace quiver::level_scene {
 
@@ -20,20 +21,6 @@ float SmoothStep(float a, float b, float v) {
     return t * t * (3 - 2 * t);
 }
 
-// A small deterministic generator: the same level always grows the same forest.
-class Scatter {
-public:
-    explicit Scatter(uint32_t seed) : s_(seed * 2654435761u + 12345u) {}
-    float Next() {
-        s_ = s_ * 1664525u + 1013904223u;
-        return static_cast<float>(s_ >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-    size_t Pick(size_t n) { return std::min(n - 1, static_cast<size_t>(Next() * static_cast<float>(n))); }
-
-private:
-    uint32_t s_;
-};
 
 float Noise(float x, float z) {
     return 0.5f + 0.25f * std::sin(x * 0.37f + std::sin(z * 0.21f) * 2.f) + 0.25f * std::sin(z * 0.43f + std::cos(x * 0.17f) * 2.f);
@@ -188,7 +175,8 @@ void BuildTerrain(const LevelSpec& L, const LevelGround& ground, GameObject* env
 
 void BuildScenery(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
     const KeepClear clear = ClearanceOf(L);
-    Scatter dice(L.scenery.seed);
+    // Seeds are mixed so that neighbouring seeds grow unlike forests.
+    Scatter dice(L.scenery.seed * 2654435761u + 12345u);
     const float half = L.terrain.size * 0.47f;
     // Inside the play area trees stand only at its rim; beyond it the forest is dense.
     const float rim = L.terrain.clearing * 0.85f;

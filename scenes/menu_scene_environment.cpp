@@ -4,6 +4,7 @@
 
 #include "platform/engine/shapes.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scatter.h"
 
 namespace quiver::menu_scene {
 
@@ -11,19 +12,6 @@ using namespace engine;
 
 namespace {
 
-// The same scenery on every run.
-class Scatter {
-public:
-    explicit Scatter(uint32_t seed) : s_(seed) {}
-    float Next() {
-        s_ = s_ * 1664525u + 1013904223u;
-        return static_cast<float>(s_ >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
-private:
-    uint32_t s_;
-};
 
 // A clearing in front of the camera, hills behind it.
 float Ground(float x, float z) {

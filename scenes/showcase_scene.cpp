@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/engine/icons.h"
 #include "platform/engine/shapes.h"
+#include "scenes/scatter.h"
 
 namespace quiver {
 
@@ -84,19 +85,6 @@ float GroundHeight(float x, float z) {
     return (hills(x, z) + 4.5f) * open * open + bumps(x, z) * open;
 }
 
-// A tiny generator so the scenery is the same on every run.
-class Scatter {
-public:
-    explicit Scatter(uint32_t seed) : s_(seed) {}
-    float Next() {
-        s_ = s_ * 1664525u + 1013904223u;
-        return static_cast<float>(s_ >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
-private:
-    uint32_t s_;
-};
 
 MeshRenderer* AddMesh(GameObject* g, std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material, bool shadows = true) {
     auto* r = g->AddComponent<MeshRenderer>();
