@@ -5,4 +5,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUIVER_BUILD_DIR:-$root/build}"
 type="${QUIVER_BUILD_TYPE:-RelWithDebInfo}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# QUIVER_JOBS caps the compile jobs where several builds share one machine.
+cmake --build "$build" --parallel "${QUIVER_JOBS:-$(nproc)}"
