@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -83,10 +84,12 @@ int Run(const Options& o) {
     engine::SystemAppServices systemApp;
     engine::RecordingAppServices recordingApp;
 
+    engine::SettingsFile settings(engine::DefaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
     engine::FfmpegVideoBackend video;
     engine::EngineConfig config;
     config.store = store.get();
     config.video = &video;
+    if (!settings.path().empty()) config.settings = &settings;
     if (o.headless) {
         config.frameClock = &virtualFrames;
         config.wallClock = &virtualWall;

@@ -14,6 +14,7 @@
 #include "platform/engine/render.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/store.h"
 #include "platform/engine/texture.h"
 #include "platform/engine/time.h"

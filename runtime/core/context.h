@@ -12,6 +12,7 @@ class RoutineScheduler;
 class InputState;
 class AppServices;
 class VideoBackend;
+class SettingsFile;
 
 namespace detail {
 
@@ -32,6 +33,7 @@ struct Context {
     AppServices* app = nullptr;
     VideoBackend* video = nullptr;  // optional
     KeyValueStore* store = nullptr;
+    SettingsFile* settings = nullptr;  // the player's settings (PlayerSettings)
     WallClock* wallClock = nullptr;
     FrameTime time;
 };

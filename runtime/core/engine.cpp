@@ -25,6 +25,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     c.app = config_.app;
     c.video = config_.video;
     c.store = config_.store;
+    c.settings = config_.settings ? config_.settings : &memorySettings_;
     c.wallClock = config_.wallClock;
     c.time = {};
     RenderSettings::Reset();

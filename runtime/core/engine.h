@@ -28,6 +28,7 @@
 #include "runtime/core/app_services.h"
 #include "runtime/core/input_state.h"
 #include "runtime/core/routines.h"
+#include "runtime/core/settings_file.h"
 #include "runtime/core/world.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ struct EngineConfig {
     KeyValueStore* store = nullptr;    // required
     AppServices* app = nullptr;        // required
     VideoBackend* video = nullptr;     // optional: without one videos end at once
+    SettingsFile* settings = nullptr;  // optional: without one the player's settings live in memory
     // Advanced with every frame's real delta (headless runs: calendar time moves with the frames).
     VirtualWallClock* advanceWithFrames = nullptr;
     std::string version = "";          // empty: the build's version string
@@ -103,6 +105,7 @@ private:
     void BuildScene(int buildIndex);
 
     EngineConfig config_;
+    SettingsFile memorySettings_;
     World world_;
     RoutineScheduler routines_;
     InputState input_;
