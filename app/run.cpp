@@ -62,10 +62,12 @@ int Run(const Options& o) {
     }
 
     fs::path dataDir;
+    std::unique_ptr<engine::DataDirectoryLock> lock;
     std::unique_ptr<engine::SqliteStore> store;
     try {
         dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : fs::path(o.dataDir);
         engine::PrepareDataDirectory(dataDir);
+        lock = std::make_unique<engine::DataDirectoryLock>(dataDir);
         engine::Log::OpenFile((dataDir / "quiver.log").string());
         store = std::make_unique<engine::SqliteStore>(
             dataDir, [](std::string_view line) { engine::Log::Write(engine::LogLevel::Error, line); });

@@ -1,6 +1,8 @@
 #include "runtime/store/data_directory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +57,25 @@ void PrepareDataDirectory(const fs::path& dir) {
         throw StoreError("cannot use the data directory " + dir.string() + ": it is not a directory");
     if (access(dir.c_str(), W_OK | X_OK) != 0)
         throw StoreError("cannot write to the data directory " + dir.string() + ": " + std::strerror(errno));
+}
+
+DataDirectoryLock::DataDirectoryLock(const fs::path& dir) {
+    const fs::path file = dir / "quiver.lock";
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw StoreError("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (error == EWOULDBLOCK)
+            throw StoreError("the game is already running with the data directory " + dir.string() +
+                             " (close it first, or start this one with --data-dir DIR)");
+        throw StoreError("cannot lock " + file.string() + ": " + std::strerror(error));
+    }
+}
+
+DataDirectoryLock::~DataDirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace engine

@@ -17,3 +17,22 @@ std::filesystem::path DefaultDataDirectory();
 void PrepareDataDirectory(const std::filesystem::path& dir);
 
 }  // namespace engine
+
+namespace engine {
+
+// Holds the data directory for this process: one running game per directory, so two never write
+// the same save. The lock is an flock on quiver.lock, which the system releases when the process
+// ends in any way, so a killed game leaves nothing behind that blocks the next start.
+class DataDirectoryLock {
+public:
+    // Throws StoreError when another process holds the directory or the lock file cannot be made.
+    explicit DataDirectoryLock(const std::filesystem::path& dir);
+    ~DataDirectoryLock();
+    DataDirectoryLock(const DataDirectoryLock&) = delete;
+    DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace engine

@@ -1,6 +1,10 @@
 // The quiver executable seen from outside: flags, exit codes, the store it leaves, the UI dump.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstdio>
@@ -64,6 +68,38 @@ TEST_F(Executable, DumpUiPrintsJson) {
     auto r = RunQuiver("--headless --frames 3 --dump-ui --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("\"canvases\""), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// One game per data directory; a lock left by a killed game does not block the next start.
+TEST_F(Executable, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
+    fs::create_directories(dir);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execl(QUIVER_BINARY, QUIVER_BINARY, "--headless", "--fps", "30", "--data-dir", dir.c_str(), nullptr);
+        _exit(127);
+    }
+    // The first game holds the directory once its store is open.
+    for (int i = 0; i < 500 && !fs::exists(dir / "progress.db"); ++i) usleep(10'000);
+    ASSERT_TRUE(fs::exists(dir / "progress.db"));
+
+    auto second = RunQuiver("--headless --frames 1 --data-dir " + dir.string());
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.out.find("already running with the data directory " + dir.string()), std::string::npos)
+        << second.out;
+
+    kill(first, SIGKILL);
+    int status = 0;
+    waitpid(first, &status, 0);
+    auto third = RunQuiver("--headless --frames 1 --data-dir " + dir.string());
+    EXPECT_EQ(third.exitCode, 0) << third.out;
 }
 
 }  // namespace
