@@ -21,6 +21,7 @@ std::string UsageText() {
            "\n"
            "  --help               show this text\n"
            "  --headless           no window: the same game on virtual clocks, as fast as it can run\n"
+           "  --verbose            every log line on stderr (a windowed game shows only warnings and errors)\n"
            "  --fps N              headless: frames per second of game time (default 60)\n"
            "  --frames N           stop after N frames\n"
            "  --data-dir DIR       keep progress.db and the log in DIR\n"
@@ -52,6 +53,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--dump-ui") {
             o.dumpUi = true;
         } else if (a == "--fullscreen") {

@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> mode;
     std::optional<int> level;
     bool autoplay = false;  // a bot plays the level and prints its result as one JSON line
+    bool verbose = false;   // every log line on stderr, the libraries' own included
 };
 
 struct ParseResult {

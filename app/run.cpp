@@ -51,6 +51,10 @@ int StartSceneIndex(engine::Engine& e, const std::string& scene) {
 int Run(const Options& o) {
     namespace fs = std::filesystem;
 
+    // A player's terminal shows only warnings and errors; the log file has every line.
+    engine::Log::SetVerbose(o.verbose);
+    engine::Log::SetQuiet(!o.headless && !o.verbose);
+
     std::unique_ptr<ScriptDriver> driver;
     if (!o.script.empty()) {
         ScriptParse parsed = LoadScript(o.script);

@@ -12,6 +12,7 @@ struct LogState {
     FILE* file = nullptr;
     std::function<void(LogLevel, std::string_view)> sink;
     bool quiet = false;
+    bool verbose = false;
 };
 LogState& state() {
     static LogState s;
@@ -21,6 +22,7 @@ const char* prefix(LogLevel l) {
     switch (l) {
         case LogLevel::Warning: return "warning: ";
         case LogLevel::Error: return "error: ";
+        case LogLevel::Debug: return "debug: ";
         default: return "";
     }
 }
@@ -31,7 +33,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     if (s.sink) {
         s.sink(level, message);
-    } else if (!(s.quiet && level == LogLevel::Info)) {
+    } else if (level == LogLevel::Debug ? s.verbose : !(s.quiet && level == LogLevel::Info)) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(message.size()), message.data());
     }
     if (s.file) {
@@ -56,6 +58,11 @@ void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) {
 void Log::SetQuiet(bool quiet) {
     std::lock_guard lock(state().mutex);
     state().quiet = quiet;
+}
+
+void Log::SetVerbose(bool verbose) {
+    std::lock_guard lock(state().mutex);
+    state().verbose = verbose;
 }
 
 void Debug::Log(std::string_view m) { engine::Log::Write(LogLevel::Info, m); }

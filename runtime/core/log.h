@@ -6,7 +6,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug: the libraries' own chatter (SDL, ALSA): the log file always has it, stderr only when verbose.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
@@ -16,6 +17,7 @@ public:
     // Replaces stderr output (tests); an empty function restores it.
     static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
     static void SetQuiet(bool quiet);  // drop Info lines from stderr
+    static void SetVerbose(bool verbose);  // also show Debug lines on stderr
 };
 
 }  // namespace engine

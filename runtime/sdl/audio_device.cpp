@@ -9,11 +9,13 @@
 
 #include "platform/engine/app.h"
 #include "runtime/sdl/audio_convert.h"
+#include "runtime/sdl/library_log.h"
 
 namespace engine {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+    RouteLibraryLogs();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogWarning(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
         return device;

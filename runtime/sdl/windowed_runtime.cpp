@@ -13,6 +13,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/sdl/audio_device.h"
 #include "runtime/sdl/input_devices.h"
+#include "runtime/sdl/library_log.h"
 #include "runtime/sdl/png_writer.h"
 #include "runtime/sdl/scene_renderer.h"
 #include "runtime/sdl/sdl_events.h"
@@ -99,6 +100,7 @@ public:
     }
 
     bool Open(std::string& error) {
+        RouteLibraryLogs();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: no display available (") + SDL_GetError() + "); run with --headless";
             return false;
