@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aiming/bow_loadout.h"
 #include "aiming/input_control.h"
 #include "aiming/level_link.h"
 #include "aiming/swipe_manager.h"
-#include "progression/bow_loadout.h"
 #include "store/constants.h"
 
 namespace quiver {

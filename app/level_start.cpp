@@ -1,7 +1,7 @@
 #include "app/level_start.h"
 
 #include "progression/economy_content.h"
-#include "shell/menu.h"
+#include "progression/menu.h"
 #include "store/constants.h"
 
 namespace quiver::app {

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "progression/menu.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/log.h"
 #include "runtime/store/memory_store.h"
 #include "runtime/store/sqlite_store.h"
 #include "scenes/menu_scene.h"
-#include "shell/menu.h"
 #include "tests/support/harness.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include "level/drone.h"
 
 #include "level/level_model.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 
 namespace quiver {

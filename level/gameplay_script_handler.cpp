@@ -11,7 +11,7 @@
 #include "progression/text_case.h"
 #include "progression/time_management.h"
 #include "services/cs_utility.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 
 namespace quiver {

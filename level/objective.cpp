@@ -5,7 +5,7 @@
 #include "level/gameplay_script_handler.h"
 #include "level/level_model.h"
 #include "services/cs_utility.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 
 namespace quiver {

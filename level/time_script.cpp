@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "level/gameplay_script_handler.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 
 namespace quiver {
 

@@ -4,7 +4,7 @@
 
 #include "progression/economy_manager.h"
 #include "progression/time_management.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 
 namespace quiver {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "progression/menu.h"
 #include "progression/text_case.h"
 #include "progression/time_management.h"
 #include "services/cs_utility.h"
-#include "shell/menu.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 
 namespace quiver {

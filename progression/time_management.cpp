@@ -5,7 +5,7 @@
 #include <string>
 
 #include "progression/economy_manager.h"
-#include "shell/menu.h"
+#include "progression/menu.h"
 #include "store/constants.h"
 
 namespace quiver {

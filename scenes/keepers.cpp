@@ -3,7 +3,7 @@
 #include "platform/engine.h"
 #include "platform/engine/sounds.h"
 #include "progression/time_management.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 
 namespace quiver {
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "aiming/animate_fov.h"
+#include "aiming/bow_loadout.h"
 #include "aiming/breath.h"
 #include "aiming/input_control.h"
 #include "level/gameplay_script_handler.h"
@@ -13,7 +14,6 @@
 #include "level/objective.h"
 #include "platform/engine/shapes.h"
 #include "platform/engine/sounds.h"
-#include "progression/bow_loadout.h"
 #include "scenes/keepers.h"
 #include "scenes/level_content.h"
 #include "scenes/level_scene_parts.h"

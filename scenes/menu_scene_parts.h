@@ -7,7 +7,7 @@
 #include "progression/daily_bonus.h"
 #include "progression/economy_content.h"
 #include "progression/economy_manager.h"
-#include "shell/menu.h"
+#include "progression/menu.h"
 
 namespace quiver::menu_scene {
 

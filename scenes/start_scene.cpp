@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "progression/splash_video.h"
 #include "scenes/keepers.h"
 #include "scenes/menu_scene.h"
 #include "scenes/ui_builder.h"
-#include "shell/splash_video.h"
 
 namespace quiver {
 

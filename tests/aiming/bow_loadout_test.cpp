@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "aiming/bow_loadout.h"
 #include "aiming_fixture.h"
-#include "progression/bow_loadout.h"
 #include "store/constants.h"
 
 using namespace engine;

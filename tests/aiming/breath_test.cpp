@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "aiming/bow_loadout.h"
 #include "aiming/breath.h"
 #include "aiming/input_control.h"
 #include "aiming/swipe_manager.h"
 #include "aiming_fixture.h"
-#include "progression/bow_loadout.h"
 #include "store/constants.h"
 
 using namespace engine;

@@ -3,6 +3,7 @@
 // carrying the breath meter, a bow manager, the level controller and one level model.
 #include <string>
 
+#include "aiming/bow_loadout.h"
 #include "aiming/breath.h"
 #include "aiming/input_control.h"
 #include "aiming/swipe_manager.h"
@@ -10,7 +11,6 @@
 #include "level/gameplay_script_handler.h"
 #include "level/level_model.h"
 #include "platform/fpskit.h"
-#include "progression/bow_loadout.h"
 #include "store/constants.h"
 
 namespace aiming_test {

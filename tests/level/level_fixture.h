@@ -15,7 +15,7 @@
 #include "progression/time_management.h"
 #include "scenes/level_scene.h"
 #include "services/cs_utility.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 #include "tests/support/harness.h"
 

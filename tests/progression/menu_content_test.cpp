@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "progression/economy_content.h"
+#include "progression/menu.h"
 #include "runtime/core/log.h"
 #include "scenes/menu_scene.h"
-#include "shell/menu.h"
 #include "tests/support/harness.h"
 
 using namespace quiver;

@@ -9,11 +9,11 @@
 
 #include "progression/daily_bonus.h"
 #include "progression/economy_manager.h"
+#include "progression/menu.h"
 #include "progression/time_management.h"
 #include "scenes/menu_scene.h"
 #include "scenes/start_scene.h"
-#include "shell/menu.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 #include "tests/support/harness.h"
 

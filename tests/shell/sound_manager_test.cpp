@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 #include "tests/support/harness.h"
 

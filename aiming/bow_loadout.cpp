@@ -1,4 +1,4 @@
-#include "progression/bow_loadout.h"
+#include "aiming/bow_loadout.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "shell/splash_video.h"
+#include "progression/splash_video.h"
 
 namespace quiver {
 

@@ -1,4 +1,4 @@
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "shell/menu.h"
+#include "progression/menu.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "progression/text_case.h"
 #include "progression/time_management.h"
 #include "services/cs_utility.h"
-#include "shell/sound_manager.h"
+#include "services/sound_manager.h"
 #include "store/constants.h"
 
 namespace quiver {
