@@ -1,42 +1,25 @@
 #include "aiming/level_link.h"
 
-#include "level/gameplay_script_handler.h"
-#include "level/level_model.h"
+#include <memory>
 
-namespace quiver::level_link {
+namespace quiver {
 
-void CheckWeaponAmmo() {
-    if (LevelModel* m = LevelModel::instance.get()) m->CheckWeaponAmmo();
+namespace {
+LevelLink g_none;
+LevelLink* g_link = nullptr;
+bool g_owned = false;
+std::weak_ptr<void> g_owner;
+}  // namespace
+
+void SetLevelLink(LevelLink* link, const engine::Object* owner) {
+    g_link = link;
+    g_owned = link && owner;
+    g_owner = owner ? owner->lifeToken() : std::weak_ptr<void>{};
 }
 
-bool IsTutorialLevel() {
-    LevelModel* m = LevelModel::instance.get();
-    return m && m->isTutorialLevel;
+LevelLink& CurrentLevelLink() {
+    if (!g_link || (g_owned && g_owner.expired())) return g_none;
+    return *g_link;
 }
 
-bool LookInputAllowed() {
-    Gameplay_Script_Handler* c = Gameplay_Script_Handler::gsh.get();
-    return c && c->allowMouseInput;
-}
-
-fps::Player* LevelPlayer() {
-    LevelModel* m = LevelModel::instance.get();
-    return m ? m->player : nullptr;
-}
-
-fps::Weapon* LevelWeapon() {
-    LevelModel* m = LevelModel::instance.get();
-    return m ? m->currentWeapon : nullptr;
-}
-
-void ShowLevelEnemies() {
-    LevelModel* m = LevelModel::instance.get();
-    if (m && m->Enemies) m->Enemies->SetActive(true);
-}
-
-void ShowFireButton() {
-    Gameplay_Script_Handler* c = Gameplay_Script_Handler::gsh.get();
-    if (c && c->fireButton) c->fireButton->SetActive(true);
-}
-
-}  // namespace quiver::level_link
+}  // namespace quiver

@@ -11,10 +11,14 @@ namespace quiver {
 using namespace engine;
 
 // Registered from the scene's wiring on; the kit falls back to its defaults once this is gone.
-void LevelKitHooks::Awake() { fps::SetGameHooks(this, this); }
+void LevelKitHooks::Awake() {
+    fps::SetGameHooks(this, this);
+    SetLevelLink(this, this);
+}
 
 void LevelKitHooks::OnDestroy() {
     if (&fps::GameHooks() == this) fps::SetGameHooks(nullptr);
+    if (&CurrentLevelLink() == this) SetLevelLink(nullptr);
 }
 
 int LevelKitHooks::Mode() { return Constants::Mode; }
@@ -63,6 +67,42 @@ void LevelKitHooks::LastArrowLookAhead(fps::SmoothFollow& arrowCamera, GameObjec
 void LevelKitHooks::MetalHit(GameObject& hitObject) {
     // The drone that was hit goes down (not merely the one that took off last).
     if (Drone* drone = hitObject.GetComponentInParent<Drone>()) drone->Destroy_Drone();
+}
+
+// ---- what aiming asks ------------------------------------------------------------------------
+
+void LevelKitHooks::CheckWeaponAmmo() {
+    if (LevelModel* m = LevelModel::instance.get()) m->CheckWeaponAmmo();
+}
+
+bool LevelKitHooks::IsTutorialLevel() {
+    LevelModel* m = LevelModel::instance.get();
+    return m && m->isTutorialLevel;
+}
+
+bool LevelKitHooks::LookInputAllowed() {
+    Gameplay_Script_Handler* c = Gameplay_Script_Handler::gsh.get();
+    return c && c->allowMouseInput;
+}
+
+fps::Player* LevelKitHooks::LevelPlayer() {
+    LevelModel* m = LevelModel::instance.get();
+    return m ? m->player : nullptr;
+}
+
+fps::Weapon* LevelKitHooks::LevelWeapon() {
+    LevelModel* m = LevelModel::instance.get();
+    return m ? m->currentWeapon : nullptr;
+}
+
+void LevelKitHooks::ShowLevelEnemies() {
+    LevelModel* m = LevelModel::instance.get();
+    if (m && m->Enemies) m->Enemies->SetActive(true);
+}
+
+void LevelKitHooks::ShowFireButton() {
+    Gameplay_Script_Handler* c = Gameplay_Script_Handler::gsh.get();
+    if (c && c->fireButton) c->fireButton->SetActive(true);
 }
 
 }  // namespace quiver

@@ -9,6 +9,7 @@
 #include "aiming/swipe_manager.h"
 #include "aiming_fixture.h"
 #include "level/gameplay_script_handler.h"
+#include "level/level_kit_hooks.h"
 #include "level/level_model.h"
 #include "platform/fpskit.h"
 #include "store/constants.h"
@@ -53,6 +54,7 @@ struct LevelRig {
             bows->bows = {bow};
 
             controller = GameObject::Create("Controller")->AddComponent<quiver::Gameplay_Script_Handler>();
+            controller->gameObject()->AddComponent<quiver::LevelKitHooks>();  // as the level scene wires it
             controller->player = rig.player;
             controller->MainFPS = rigObject;
             controller->currentWeapon = rig.bow;
