@@ -1,6 +1,21 @@
-# The game itself: every subsystem folder above platform/ in one library (the subsystems call each
-# other both ways), and the scene builders on top of it.
-set(game_dirs level aiming progression shell duel services)
+# The game itself, in layers (top first; folders in one entry are peers). A folder includes its own
+# headers, platform/ and the layers below it, never a peer or a layer above: ARCHITECTURE.md says
+# why. This list is the one place that order is written; adding a folder is one line here.
+set(game_layers
+  "scenes"
+  "level duel"
+  "aiming progression"
+  "services"
+  "store")
+
+# Every subsystem folder between store/ (its own library) and scenes/ in one library, the scene
+# builders on top of it.
+set(game_dirs)
+foreach(layer ${game_layers})
+  string(REPLACE " " ";" layer_dirs "${layer}")
+  list(APPEND game_dirs ${layer_dirs})
+endforeach()
+list(REMOVE_ITEM game_dirs scenes store)
 set(game_sources)
 foreach(dir ${game_dirs})
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
