@@ -1,8 +1,11 @@
 #include "runtime/store/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -16,25 +19,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // The whole layout. `value` has no declared type, so SQLite keeps integers as integers and texts as
-// texts, and the value's own type tells the two kinds apart.
-constexpr const char* CreateSql =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+// texts, and the value's own type tells the two kinds apart. The format mark follows it.
+constexpr const char* CreateSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
 
 constexpr int MaxErrorsLogged = 20;  // a failing disk must not flood the log every frame
 
-// Errors that mean the file itself cannot serve as a store, as opposed to a busy file or a failing
-// disk, where moving it aside would not help.
+// What SQLite says of a file that cannot serve as a store, as opposed to one that this process may
+// not read or write, a busy file or a failing disk, where moving it aside would lose the player's
+// progress for nothing.
 bool IsDamage(int rc) {
-    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ) return true;  // the bytes cannot be read
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
             return true;
         default:
             return false;
@@ -97,9 +93,23 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// A name beside `base` that nothing has taken yet: base, base-2, base-3 ...
+std::string FreeName(const std::string& base) {
+    for (int n = 1;; ++n) {
+        std::string name = base + (n > 1 ? "-" + std::to_string(n) : "");
+        if (!Exists(name) && !Exists(name + "-wal")) return name;
+    }
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(const fs::path& directory, LogSink log) : log_(std::move(log)) {
+SqliteStore::Format SqliteStore::GameFormat() {
+    // Format 1 is the first; the steps from older formats go here when the layout's use changes.
+    return Format{FormatVersion, {}};
+}
+
+SqliteStore::SqliteStore(const fs::path& directory, LogSink log, Format format)
+    : log_(std::move(log)), format_(format) {
     PrepareDataDirectory(directory);
     path_ = directory / FileName;
     try {
@@ -124,17 +134,40 @@ SqliteStore::~SqliteStore() {
 
 std::optional<SqliteStore::Damage> SqliteStore::OpenFile() {
     bool fresh = true;
+    int fileFormat = format_.version;
     if (Exists(path_)) {
         std::error_code ec;
         if (!fs::is_regular_file(path_, ec)) return Damage{"it is not a regular file"};
-        if (auto damage = CheckFile(fresh)) return damage;
+        if (auto damage = CheckFile(fresh, fileFormat)) return damage;
     }
-    return OpenForWriting(fresh);
+    OpenForWriting(fresh);
+    if (fileFormat < format_.version) {
+        Upgrade(fileFormat);
+        CloseFile();
+        return OpenFile();  // the upgraded file passes the same checks as any other
+    }
+    return std::nullopt;
+}
+
+// Stops the start: the file stays exactly as it is, and the message says what to do about it.
+void SqliteStore::Refuse(const std::string& doing, const std::string& reason) {
+    std::string fix;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string file = path_.string() + suffix;
+        if (Exists(file) && access(file.c_str(), R_OK | W_OK) != 0) {
+            fix = file + " cannot be read and written by this user (" + std::strerror(errno) +
+                  "): give it read and write permission for this user (chmod u+rw; a file owned by another "
+                  "user needs chown), or start with --data-dir DIR to keep the progress elsewhere";
+            break;
+        }
+    }
+    if (fix.empty()) fix = "nothing was changed; try again once the disk or the other program using it is fine";
+    throw StoreError("cannot open the store " + path_.string() + " (" + doing + "): " + reason + ". " + fix);
 }
 
 // The checks run on a read-only connection: SQLite never rewrites or deletes the file or its journal
 // through it, so a damaged file is moved aside exactly as it was found.
-std::optional<SqliteStore::Damage> SqliteStore::CheckFile(bool& fresh) {
+std::optional<SqliteStore::Damage> SqliteStore::CheckFile(bool& fresh, int& fileFormat) {
     struct Connection {
         sqlite3* db = nullptr;
         ~Connection() { sqlite3_close_v2(db); }
@@ -142,7 +175,7 @@ std::optional<SqliteStore::Damage> SqliteStore::CheckFile(bool& fresh) {
     auto failed = [&](int rc, const char* doing) -> std::optional<Damage> {
         std::string message = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc);
         if (IsDamage(rc)) return Damage{message};
-        throw StoreError("cannot open the store " + path_.string() + " (" + doing + "): " + message);
+        Refuse(doing, message);
     };
 
     int rc = sqlite3_open_v2(path_.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -182,8 +215,19 @@ std::optional<SqliteStore::Damage> SqliteStore::CheckFile(bool& fresh) {
     fresh = format == 0 && objects == 0;  // e.g. an empty file
     if (fresh) return std::nullopt;
     if (format == 0) return Damage{"it is a database of something else (no format mark)"};
-    if (format != FormatVersion) return Damage{"it has an unknown format " + std::to_string(format)};
+    if (format < 0) return Damage{"it has an unknown format " + std::to_string(format)};
+    if (format > format_.version) {
+        throw StoreError("cannot open the store " + path_.string() + ": it was written by a newer version of the game (format " +
+                         std::to_string(format) + "; this version reads formats up to " +
+                         std::to_string(format_.version) +
+                         "). It was left as it is: play it with that newer version, or start with --data-dir DIR "
+                         "to play this version with progress of its own");
+    }
     if (!hasPrefs) return Damage{"it has no prefs table"};
+    if (format < format_.version) {
+        fileFormat = format;  // the upgrade steps know that format's shape
+        return std::nullopt;
+    }
 
     Query q;
     rc = sqlite3_prepare_v2(c.db, "PRAGMA table_info(prefs)", -1, &q.statement, nullptr);
@@ -203,16 +247,14 @@ std::optional<SqliteStore::Damage> SqliteStore::CheckFile(bool& fresh) {
     return std::nullopt;
 }
 
-std::optional<SqliteStore::Damage> SqliteStore::OpenForWriting(bool fresh) {
-    auto failed = [&](const char* doing) {
-        throw StoreError("cannot open the store " + path_.string() + " (" + doing + "): " + sqlite3_errmsg(db_));
-    };
+void SqliteStore::OpenForWriting(bool fresh) {
+    auto failed = [&](const char* doing) { Refuse(doing, db_ ? sqlite3_errmsg(db_) : "out of memory"); };
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         failed("opening");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
-    if (sqlite3_db_readonly(db_, "main") == 1) return Damage{"the file cannot be written"};
+    if (sqlite3_db_readonly(db_, "main") == 1) Refuse("opening it for writing", "it cannot be written");
 
     {
         Query q;
@@ -224,22 +266,67 @@ std::optional<SqliteStore::Damage> SqliteStore::OpenForWriting(bool fresh) {
     }
     if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         failed("setting synchronous");
-    if (fresh && sqlite3_exec(db_, CreateSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!fresh) return;
+    const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSql +
+                               "PRAGMA user_version = " + std::to_string(format_.version) + ";COMMIT;";
+    if (sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw StoreError("cannot create the store " + path_.string() + ": " + message);
+        Refuse("creating it", message);
     }
-    return std::nullopt;
+}
+
+// A copy of the file as it is, through SQLite so that what the journal holds is in it too.
+void SqliteStore::KeepCopy(int fileFormat) {
+    const std::string target = FreeName(path_.string() + ".format-" + std::to_string(fileFormat));
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main")) {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    const std::string message = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+    sqlite3_close_v2(copy);
+    if (rc != SQLITE_OK) {
+        std::error_code ec;
+        fs::remove(target, ec);
+        Refuse("keeping a copy before upgrading it", "cannot write " + target + ": " + message);
+    }
+    backupPath_ = target;
+}
+
+// Every step and the new format mark in one transaction: a failure leaves the file as it was.
+void SqliteStore::Upgrade(int fileFormat) {
+    if (static_cast<int>(format_.upgrades.size()) < format_.version - 1)
+        throw StoreError("cannot open the store " + path_.string() + ": no upgrade from format " +
+                         std::to_string(fileFormat));
+    KeepCopy(fileFormat);
+    std::string steps = "BEGIN IMMEDIATE;";
+    for (int from = fileFormat; from < format_.version; ++from) steps += std::string(format_.upgrades[from - 1]) + ";";
+    steps += "PRAGMA user_version = " + std::to_string(format_.version) + ";COMMIT;";
+    if (sqlite3_exec(db_, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Log("store: brought " + path_.string() + " from format " + std::to_string(fileFormat) + " to " +
+            std::to_string(format_.version) + "; the file as it was is kept as " + backupPath_.string());
+        return;
+    }
+    const std::string message = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::error_code ec;
+    fs::remove(backupPath_, ec);  // the file itself is unchanged
+    backupPath_.clear();
+    Refuse("bringing it from format " + std::to_string(fileFormat) + " to " + std::to_string(format_.version),
+           message);
 }
 
 void SqliteStore::MoveAside(const std::string& reason) {
     CloseFile();
-    const std::string stamp = Timestamp();
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path_.string() + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
-        if (!Exists(target) && !Exists(target + "-wal")) break;
-    }
+    const std::string target = FreeName(path_.string() + ".damaged-" + Timestamp());
     // The main file first: once it is gone, its journal files must follow, or SQLite would apply
     // them to the new file.
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -283,6 +370,17 @@ void SqliteStore::CloseFile() {
     db_ = nullptr;
 }
 
+const SqliteStore::Kept* SqliteStore::FindKept(std::string_view key) const {
+    auto it = pending_.find(key);
+    return it == pending_.end() ? nullptr : &it->second;
+}
+
+void SqliteStore::Keep(std::string_view key, Kept value) {
+    auto it = pending_.find(key);
+    if (it == pending_.end()) pending_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+}
+
 bool SqliteStore::Find(std::string_view key) {
     BeginReading();
     if (BindText(select_, 1, key) != SQLITE_OK) {
@@ -295,6 +393,11 @@ bool SqliteStore::Find(std::string_view key) {
 }
 
 std::optional<int32_t> SqliteStore::GetInt(std::string_view key) {
+    if (const Kept* kept = FindKept(key)) {
+        if (const auto* v = std::get_if<int32_t>(kept)) return *v;
+        return std::nullopt;
+    }
+    if (clearAll_) return std::nullopt;
     ResetOnExit reset{select_};
     if (!Find(key) || sqlite3_column_type(select_, 0) != SQLITE_INTEGER) return std::nullopt;
     const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
@@ -305,89 +408,98 @@ std::optional<int32_t> SqliteStore::GetInt(std::string_view key) {
 }
 
 std::optional<std::string> SqliteStore::GetString(std::string_view key) {
+    if (const Kept* kept = FindKept(key)) {
+        if (const auto* v = std::get_if<std::string>(kept)) return *v;
+        return std::nullopt;
+    }
+    if (clearAll_) return std::nullopt;
     ResetOnExit reset{select_};
     if (!Find(key) || sqlite3_column_type(select_, 0) != SQLITE_TEXT) return std::nullopt;
     return ColumnText(select_, 0);
 }
 
 bool SqliteStore::HasKey(std::string_view key) {
+    if (const Kept* kept = FindKept(key)) return !std::holds_alternative<Deleted>(*kept);
+    if (clearAll_) return false;
     ResetOnExit reset{select_};
     return Find(key);
 }
 
-void SqliteStore::SetInt(std::string_view key, int32_t value) {
-    if (!BeginWriting(key)) return;
-    ResetOnExit reset{upsert_};
-    if (BindText(upsert_, 1, key) != SQLITE_OK || sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK ||
-        sqlite3_step(upsert_) != SQLITE_DONE)
-        Report("write", key);
-}
+void SqliteStore::SetInt(std::string_view key, int32_t value) { Keep(key, value); }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    if (!BeginWriting(key)) return;
-    ResetOnExit reset{upsert_};
-    if (BindText(upsert_, 1, key) != SQLITE_OK || BindText(upsert_, 2, value) != SQLITE_OK ||
-        sqlite3_step(upsert_) != SQLITE_DONE)
-        Report("write", key);
+    auto it = pending_.find(key);
+    if (it != pending_.end())
+        if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);  // keeps its buffer
+            return;
+        }
+    Keep(key, std::string(value));
 }
 
-void SqliteStore::DeleteKey(std::string_view key) {
-    if (!BeginWriting(key)) return;
-    ResetOnExit reset{delete_};
-    if (BindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE) Report("delete", key);
-}
+void SqliteStore::DeleteKey(std::string_view key) { Keep(key, Deleted{}); }
 
 void SqliteStore::DeleteAll() {
-    if (!BeginWriting("every key")) return;
-    ResetOnExit reset{deleteAll_};
-    if (sqlite3_step(deleteAll_) != SQLITE_DONE) Report("delete", "every key");
+    pending_.clear();
+    clearAll_ = true;
 }
 
 void SqliteStore::Commit() {
-    if (EndTransaction()) return;
-    // The transaction stays open and its writes readable; the next commit tries again.
-    Report("commit", "the frame's writes");
+    EndReading();
+    if (!hasPendingWrites()) return;
+    if (!WriteKept()) {
+        commitFailing_ = true;  // the writes stay kept and readable; the next commit tries again
+        return;
+    }
+    pending_.clear();
+    clearAll_ = false;
+    if (commitFailing_) {
+        commitFailing_ = false;
+        Log("store: " + path_.string() + " takes writes again; the writes kept since the failure are in it");
+    }
 }
 
-bool SqliteStore::EndTransaction() {
-    if (sqlite3_get_autocommit(db_)) {  // nothing read or written since the last commit
-        writing_ = false;
-        return true;
+bool SqliteStore::WriteKept() {
+    auto failed = [&](std::string_view what, std::string_view key) {
+        Report(what, key);  // before the rollback, which would replace SQLite's message
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    {
+        ResetOnExit reset{beginWrite_};
+        if (sqlite3_step(beginWrite_) != SQLITE_DONE) return failed("start a transaction to write", "the frame's writes");
+    }
+    if (clearAll_) {
+        ResetOnExit reset{deleteAll_};
+        if (sqlite3_step(deleteAll_) != SQLITE_DONE) return failed("delete", "every key");
+    }
+    for (const auto& [key, kept] : pending_) {
+        sqlite3_stmt* statement = std::holds_alternative<Deleted>(kept) ? delete_ : upsert_;
+        ResetOnExit reset{statement};
+        int rc = BindText(statement, 1, key);
+        if (rc == SQLITE_OK) {
+            if (const auto* n = std::get_if<int32_t>(&kept)) rc = sqlite3_bind_int(statement, 2, *n);
+            else if (const auto* text = std::get_if<std::string>(&kept)) rc = BindText(statement, 2, *text);
+        }
+        if (rc != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) return failed("write", key);
     }
     ResetOnExit reset{commit_};
-    if (sqlite3_step(commit_) != SQLITE_DONE) return false;
-    writing_ = false;
+    if (sqlite3_step(commit_) != SQLITE_DONE) return failed("commit", "the frame's writes (kept, tried again at the next commit)");
     return true;
 }
-
-bool SqliteStore::hasPendingWrites() const { return db_ && writing_ && !sqlite3_get_autocommit(db_); }
 
 // A read opens the frame's transaction as a reading one: a read inside a transaction costs a fraction
 // of one that has to take a snapshot of its own.
 void SqliteStore::BeginReading() {
     if (!sqlite3_get_autocommit(db_)) return;
-    writing_ = false;
     ResetOnExit reset{beginRead_};
     if (sqlite3_step(beginRead_) != SQLITE_DONE) Report("start a transaction to read", "");  // reads still work
 }
 
-bool SqliteStore::BeginWriting(std::string_view key) {
-    if (!sqlite3_get_autocommit(db_)) {
-        if (writing_) return true;  // the frame's transaction is already writing
-        // A reading transaction ends first: taking the write lock afresh waits for a busy file,
-        // upgrading a snapshot would not.
-        if (!EndTransaction()) {
-            Report("end the reading transaction to write", key);
-            return false;
-        }
-    }
-    ResetOnExit reset{beginWrite_};
-    if (sqlite3_step(beginWrite_) != SQLITE_DONE) {
-        Report("start a transaction to write", key);
-        return false;
-    }
-    writing_ = true;
-    return true;
+void SqliteStore::EndReading() {
+    if (sqlite3_get_autocommit(db_)) return;
+    ResetOnExit reset{commit_};
+    if (sqlite3_step(commit_) != SQLITE_DONE) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteStore::Report(std::string_view what, std::string_view key) {

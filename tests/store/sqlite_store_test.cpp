@@ -1,6 +1,5 @@
 // The SQLite file: reopening, the frame transaction, the file layout, damaged files, directories.
 #include <gmock/gmock.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <regex>
@@ -9,6 +8,7 @@
 
 #include "runtime/store/data_directory.h"
 #include "runtime/store/store_error.h"
+#include "sqlite_files.h"
 #include "store_fixture.h"
 
 namespace quiver::testing {
@@ -24,44 +24,6 @@ struct Logged {
         return [this](std::string_view line) { lines.emplace_back(line); };
     }
 };
-
-// Runs SQL on a file directly, as another program reading or writing the documented layout would.
-void Sql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-std::vector<std::string> Rows(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    std::vector<std::string> rows;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return rows;
-    sqlite3_exec(
-        db, sql,
-        [](void* out, int n, char** values, char**) {
-            std::string row;
-            for (int i = 0; i < n; ++i) row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-            static_cast<std::vector<std::string>*>(out)->push_back(row);
-            return 0;
-        },
-        &rows, nullptr);
-    sqlite3_close(db);
-    return rows;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::error_code ec;
-    const auto size = fs::file_size(p, ec);
-    if (ec) return "(no file " + p.string() + ")";
-    std::string bytes(static_cast<size_t>(size), '\0');
-    std::ifstream(p, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
 
 TEST(StoreSqlite, ReopenedStoreHoldsWhatWasWrittenBeforeClosing) {
     TempDir dir;
@@ -138,7 +100,7 @@ void Garbage(const fs::path& file) {
 void OtherDatabase(const fs::path& file) { Sql(file, "CREATE TABLE scores(player, points)"); }
 void WrongShape(const fs::path& file) { Sql(file, "CREATE TABLE prefs(name, val); PRAGMA user_version = 1"); }
 void UnknownFormat(const fs::path& file) {
-    Sql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); PRAGMA user_version = 7");
+    Sql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); PRAGMA user_version = -3");
 }
 void BrokenPages(const fs::path& file) {
     {
@@ -155,7 +117,7 @@ const DamageCase DamageCases[] = {
     {"garbage", Garbage, "not a database"},
     {"other database", OtherDatabase, "something else"},
     {"wrong shape", WrongShape, "another shape"},
-    {"unknown format", UnknownFormat, "unknown format 7"},
+    {"unknown format", UnknownFormat, "unknown format -3"},
     {"broken pages", BrokenPages, "integrity check"},
     {"directory", ADirectory, "not a regular file"},
 };
