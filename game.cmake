@@ -42,6 +42,4 @@ file(GLOB_RECURSE scene_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sc
 add_library(quiver_scenes STATIC ${scene_sources})
 target_link_libraries(quiver_scenes PUBLIC quiver_game)
 # content/ holds the data; the build makes the rest (the intro clip) into build/content.
-target_compile_definitions(quiver_scenes PRIVATE QUIVER_CONTENT_DIR="${CMAKE_CURRENT_SOURCE_DIR}/content"
-                                                 QUIVER_GENERATED_CONTENT_DIR="${CMAKE_BINARY_DIR}/content")
 add_dependencies(quiver_scenes intro_video)

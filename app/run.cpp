@@ -111,11 +111,11 @@ int Run(const Options& o) {
     engine::Engine engine(config);
     engine::Random::InitState(o.seed ? *o.seed : static_cast<unsigned>(std::time(nullptr)));
     engine::Debug::Log("quiver " + engine.version() + (o.headless ? " (headless)" : "") + ", data in " +
-                       dataDir.string());
+                       dataDir.string() + ", content in " + engine::Application::contentDirectory());
 
     for (auto& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
     if (o.mode) {
-        const std::string error = PrepareLevelStart(*o.mode, *o.level, QUIVER_CONTENT_DIR);
+        const std::string error = PrepareLevelStart(*o.mode, *o.level, engine::Application::contentDirectory());
         if (!error.empty()) engine::Debug::LogError(error);
     }
     std::unique_ptr<Autoplay> bot;
@@ -128,7 +128,7 @@ int Run(const Options& o) {
         wo.width = o.width;
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;
-        wo.contentDir = QUIVER_CONTENT_DIR;
+        wo.contentDir = engine::Application::contentDirectory();
         std::string error;
         window = engine::WindowedRuntime::Create(engine, wo, error);
         if (!window) {

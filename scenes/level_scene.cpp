@@ -201,7 +201,7 @@ const std::vector<std::string> kHints = {
 }  // namespace
 
 LevelSceneOptions DefaultLevelSceneOptions() {
-    const std::filesystem::path content(QUIVER_CONTENT_DIR);
+    const std::filesystem::path content(Application::contentDirectory());
     return {content / "levels", content / "bows.json"};
 }
 

@@ -9,7 +9,7 @@ namespace quiver {
 
 using namespace engine;
 
-std::string GameContentDirectory() { return QUIVER_CONTENT_DIR; }
+std::string GameContentDirectory() { return Application::contentDirectory(); }
 
 void BuildMenuScene() { BuildMenuScene(GameContentDirectory()); }
 

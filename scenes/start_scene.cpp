@@ -38,7 +38,7 @@ void BuildStartScene() {
     player->targetImage = frame;
     auto* splash = canvas->AddComponent<SplashVideo>();
     splash->videoPlayer = player;
-    splash->videoDirectory = QUIVER_GENERATED_CONTENT_DIR;
+    splash->videoDirectory = Application::generatedContentDirectory();
     splash->onFinished = [] { SceneManager::LoadScene(kMenuBuildIndex); };
 }
 

@@ -13,6 +13,12 @@ public:
     // Opens a web or store address with the system's handler (http, https and store schemes only).
     static void OpenURL(std::string_view url);
     static bool isPaused();
+    // Where the game's data files are (levels, cards, bows, bindings ...): share/quiver/content
+    // under the install prefix for an installed game, content/ of the sources in a build tree.
+    static std::string contentDirectory();
+    // Where the files the build makes (the intro clip) are: the content directory itself once
+    // installed, content/ of the build tree before.
+    static std::string generatedContentDirectory();
 };
 
 class SystemInfo {
