@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "aiming/swipe_manager.h"
+#include "app/level_check.h"
 #include "level/destination.h"
 #include "level/drone.h"
 #include "level/encounter_start_trigger.h"
@@ -20,9 +21,10 @@
 #include "level/ragdoll_activator.h"
 #include "platform/engine.h"
 #include "platform/fpskit.h"
+#include "progression/objective_wording.h"
 #include "runtime/core/context.h"
-#include "runtime/core/input_state.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/input_state.h"
 #include "store/constants.h"
 
 namespace quiver::app {
@@ -40,6 +42,16 @@ float Wrap(float deg) {
     return deg;
 }
 bool Active(const GameObject* g) { return g && g->activeInHierarchy(); }
+bool Within(const GameObject* g, const GameObject* root) {
+    for (; g; g = g->parent())
+        if (g == root) return true;
+    return false;
+}
+
+const char* CategoryName(int c) {
+    static const char* names[] = {"MissionClear", "Accuracy", "Headshot", "Time", "PlayerHP"};
+    return c >= 0 && c < 5 ? names[c] : "unknown";
+}
 
 // Something to shoot at: where to aim and how big it is there.
 struct Target {
@@ -47,19 +59,31 @@ struct Target {
     Vector3 point;
     float radius = 0.25f;
     bool scripted = false;  // a log or a net rope: one arrow ends the fight
+    bool head = false;      // the point is the head
+    bool threat = false;    // coming for the player
+};
+
+// A star objective as the level asks it.
+struct Asked {
+    int category = 0, amount = 0;
 };
 
 }  // namespace
 
 struct Autoplay::Bot {
     Engine& engine;
+    bool check;
     double limit;
     bool done = false, complete = false;
     std::string reason;
     nlohmann::ordered_json result;
+    std::vector<std::string> problems, shortfalls;
 
     int coinsBefore = 0, goldBefore = 0;
-    bool started = false;
+    bool started = false, checked = false;
+    Asked asked[3];
+    bool hurry = false;      // a time objective: no dawdling
+    int headshotsAsked = 0;  // what a head-shot objective wants
 
     // Aiming and shooting.
     Ref<GameObject> aimed;
@@ -69,10 +93,13 @@ struct Autoplay::Bot {
     double holdingSince = 0;
     double busyUntil = 0;  // an arrow is on its way to the aimed target
     Ref<GameObject> busyWith;
-    double notSeenSince = -1;
+    double notSeenSince = -1, coverSince = -1;
+    Vector3 hiddenWas;
+    double hiddenWasTime = -1;
+    bool hiddenMoving = false;
     bool mousePulse = false;
 
-    Bot(Engine& e, double l) : engine(e), limit(l) {}
+    Bot(Engine& e, bool c, double l) : engine(e), check(c), limit(l) {}
 
     InputState* Input() { return detail::context().input; }
     void Button(const char* name, bool held) {
@@ -100,6 +127,35 @@ struct Autoplay::Bot {
         return b && b->Press();
     }
 
+    std::string LevelName() const {
+        const int mode = Constants::Mode, level = Constants::GetCurrentLevelSelected();
+        return std::string(mode == 1 ? "gun-" : "bow-") + std::to_string(level + 1) + " (mode " + std::to_string(mode) +
+               ", level " + std::to_string(level) + ")";
+    }
+
+    // ---- the result ---------------------------------------------------------------------------
+
+    // What the player reached towards an objective, counted as the level counts it.
+    double Reached(int category, bool won) const {
+        const Objective* o = Objective::instance.get();
+        const LevelModel* m = LevelModel::instance.get();
+        switch (static_cast<ObjectiveCategory>(category)) {
+            case ObjectiveCategory::MissionClear: return won ? 1 : 0;
+            case ObjectiveCategory::Accuracy: {
+                if (!o) return 0;
+                const int shots = o->bulletsFired == 0 ? o->enemiesKilled : o->bulletsFired;
+                return shots == 0 ? 0 : 100.0 * o->enemiesKilled / shots;
+            }
+            case ObjectiveCategory::Headshot: return o ? o->headshotCount : 0;
+            case ObjectiveCategory::Time:
+                return o ? (won ? o->timeLevelStarted : Time::time() - o->timeLevelStarted) : Time::time();
+            case ObjectiveCategory::PlayerHP:
+                if (!m || !m->player || m->player->maximumHitPoints <= 0) return 0;
+                return 100.0 * m->player->hitPoints / m->player->maximumHitPoints;
+        }
+        return 0;
+    }
+
     void Finish(bool won, std::string why) {
         done = true;
         complete = won;
@@ -108,26 +164,45 @@ struct Autoplay::Bot {
         const int mode = Constants::Mode, level = Constants::GetCurrentLevelSelected();
         Objective* o = Objective::instance.get();
         LevelModel* m = LevelModel::instance.get();
-        auto met = [&](int n) {
-            if (!won) return false;
-            return (mode == 1 ? Constants::GetLevelObjectiveNumberStatus2(level, n) : Constants::GetLevelObjectiveNumberStatus(level, n)) == 1;
-        };
+        const std::string name = LevelName();
+        if (!won) shortfalls.push_back(name + ": not won: " + reason);
+        nlohmann::ordered_json objectives = nlohmann::ordered_json::array();
+        for (int n = 0; n < 3; ++n) {
+            const bool met = won && (mode == 1 ? Constants::GetLevelObjectiveNumberStatus2(level, n)
+                                               : Constants::GetLevelObjectiveNumberStatus(level, n)) == 1;
+            const double reached = std::round(Reached(asked[n].category, won) * 10) / 10;
+            const std::string wording = ObjectiveWording(asked[n].amount, asked[n].category);
+            objectives.push_back({{"objective", wording},
+                                  {"category", CategoryName(asked[n].category)},
+                                  {"asked", asked[n].amount},
+                                  {"reached", reached},
+                                  {"met", met}});
+            if (won && !met) {
+                char figure[64];
+                std::snprintf(figure, sizeof figure, "%g", reached);
+                shortfalls.push_back(name + ": objective " + std::to_string(n + 1) + " \"" + wording + "\" not met: asked " +
+                                     std::to_string(asked[n].amount) + ", reached " + figure);
+            }
+        }
+        for (const std::string& p : problems) shortfalls.push_back(name + ": " + p);
+
         result = nlohmann::ordered_json::object();
         result["outcome"] = won ? "complete" : "fail";
         result["reason"] = won ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(reason);
         result["stars"] = won && o ? o->earnedStarsCount : 0;
-        result["objectives"] = {met(0), met(1), met(2)};
+        result["objectives"] = objectives;
         result["cash"] = won ? Constants::GetCoins() - coinsBefore : 0;
         result["gold"] = won ? Constants::GetGold() - goldBefore : 0;
         result["experience"] = won ? Constants::GetLevelCardUserLevel(level) : 0;
-        const double taken = o ? (won ? o->timeLevelStarted : Time::time() - o->timeLevelStarted) : Time::time();
-        result["time"] = std::round(taken * 100) / 100;
+        result["time"] = std::round(Reached(static_cast<int>(ObjectiveCategory::Time), won) * 100) / 100;
         result["arrows_left"] = m && m->currentWeapon ? m->currentWeapon->ammo : 0;
         result["mode"] = mode;
         result["level"] = level;
+        result["bow"] = Constants::GetCurrentWeapon();
         result["kills"] = o ? o->enemiesKilled : 0;
         result["shots"] = o ? o->bulletsFired : 0;
         result["headshots"] = o ? o->headshotCount : 0;
+        result["problems"] = problems;
     }
 
     // ---- looking --------------------------------------------------------------------------------
@@ -137,7 +212,7 @@ struct Autoplay::Bot {
     float LookAlong(const fps::Player& player, Vector3 dir) {
         const fps::CameraController* cc = player.cameraController;
         if (!cc || !cc->camera) return 180;
-        const Vector3 now = cc->transform().forward();
+        const Vector3 now = AimForward(player);
         const float yawErr = Wrap(Yaw(dir) - Yaw(now));
         const float pitchErr = Pitch(dir) - Pitch(now);
         float sens = player.lookSensitivity;
@@ -148,59 +223,112 @@ struct Autoplay::Bot {
         return std::sqrt(yawErr * yawErr + pitchErr * pitchErr);
     }
 
-    // ---- targets --------------------------------------------------------------------------------
-
-    bool Visible(const fps::Player& player, const Target& t, int mask) const {
-        const Vector3 eye = player.cameraController->transform().position();
-        RaycastHit hit;
-        const Vector3 to = t.point - eye;
-        if (!Physics::Raycast(eye, to, hit, to.magnitude() + 0.5f, mask, QueryTriggerInteraction::Ignore)) return true;
-        for (GameObject* g = hit.gameObject(); g; g = g->parent())
-            if (g == t.object) return true;
-        return hit.distance > to.magnitude() - t.radius;
+    // Where a shot goes: along the player's look. The zoomed view sways about it, but the sway
+    // settles the moment the shot is let go.
+    static Vector3 AimForward(const fps::Player& player) {
+        const float yaw = Yaw(player.transform().forward()) * Mathf::Deg2Rad, pitch = player.pitch() * Mathf::Deg2Rad;
+        return {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
     }
 
-    std::vector<Target> Targets(const LevelModel& m) const {
+    // ---- targets --------------------------------------------------------------------------------
+
+    static Vector3 Eye(const fps::Player& player) { return player.cameraController->transform().position(); }
+
+    // Nothing solid between the eye and the point but the target itself.
+    static bool Visible(Vector3 eye, Vector3 point, const GameObject* target, int mask) {
+        RaycastHit hit;
+        const Vector3 to = point - eye;
+        if (!Physics::Raycast(eye, to, hit, to.magnitude(), mask, QueryTriggerInteraction::Ignore)) return true;
+        return Within(hit.gameObject(), target);
+    }
+
+    std::vector<Target> Targets(const LevelModel& m, Vector3 eye, int mask) const {
         std::vector<Target> out;
         const bool bow = Constants::Mode == 0;
+        auto add = [&](Target t) {
+            if (Visible(eye, t.point, t.object, mask)) out.push_back(t);
+        };
         if (bow) {
             // A net's rope or a hanging log takes every enemy down at once.
             for (NetManager* n : FindObjectsOfType<NetManager>())
-                if (!n->once) out.push_back({n->gameObject(), n->transform().position(), 0.5f, true});
+                if (!n->once) add({n->gameObject(), n->transform().position(), 0.5f, true});
             for (RagdollActivator* r : FindObjectsOfType<RagdollActivator>())
                 if (!r->once && r->gameObject()->name == "Knock-down Log")
-                    out.push_back({r->gameObject(), r->transform().position(), 0.35f, true});
+                    add({r->gameObject(), r->transform().position(), 0.35f, true});
         }
         for (Drone* d : FindObjectsOfType<Drone>())
-            if (!d->once) out.push_back({d->gameObject(), d->transform().position(), 0.45f, false});
+            if (!d->once) add({d->gameObject(), d->transform().position(), 0.45f});
         if (m.Enemies && m.Enemies->activeInHierarchy())
-            for (fps::EnemyDamage* e : m.Enemies->GetComponentsInChildren<fps::EnemyDamage>())
-                if (e->isActiveAndEnabled() && !e->dead() && !e->ragdolled())
-                    out.push_back({e->gameObject(), e->transform().position() + Vector3{0, 1.05f, 0}, 0.26f, false});
+            for (fps::EnemyDamage* e : m.Enemies->GetComponentsInChildren<fps::EnemyDamage>()) {
+                if (!e->isActiveAndEnabled() || e->dead() || e->ragdolled()) continue;
+                const fps::EnemyAI* ai = e->ai();
+                const bool threat = ai && (ai->state() == fps::EnemyState::Hunt || ai->state() == fps::EnemyState::Attack);
+                // The head when it shows: one arrow, a head shot; else the chest.
+                for (fps::HitZone* z : e->gameObject()->GetComponentsInChildren<fps::HitZone>())
+                    if (z->kind == fps::HitZoneKind::Head) {
+                        const auto* s = z->GetComponent<SphereCollider>();
+                        Target t{e->gameObject(), z->transform().position(), s ? s->radius : 0.15f, false, true, threat};
+                        if (Visible(eye, t.point, t.object, mask)) {
+                            out.push_back(t);
+                            goto next;
+                        }
+                    }
+                add({e->gameObject(), e->transform().position() + Vector3{0, 1.05f, 0}, 0.26f, false, false, threat});
+            next:;
+            }
         return out;
     }
 
-    std::optional<Target> Choose(const fps::Player& player, const LevelModel& m, int mask, Target* nearestHidden) {
-        const Vector3 me = player.transform().position();
-        std::optional<Target> best;
-        float bestScore = 1e9f, hiddenDist = 1e9f;
+    // Every target still standing, seen or not: the nearest of them to turn to.
+    std::optional<Vector3> NearestHidden(const LevelModel& m, Vector3 me) const {
+        std::optional<Vector3> best;
+        float bestDist = 1e9f;
+        auto consider = [&](Vector3 p) {
+            const float d = Vector3::Distance(me, p);
+            if (d < bestDist) {
+                bestDist = d;
+                best = p;
+            }
+        };
+        for (Drone* d : FindObjectsOfType<Drone>())
+            if (!d->once) consider(d->transform().position());
+        if (m.Enemies && m.Enemies->activeInHierarchy())
+            for (fps::EnemyDamage* e : m.Enemies->GetComponentsInChildren<fps::EnemyDamage>())
+                if (e->isActiveAndEnabled() && !e->dead() && !e->ragdolled()) consider(e->transform().position() + Vector3{0, 1.2f, 0});
+        return best;
+    }
+
+    // The one to shoot: a trap first, then whoever is coming, then the nearest; a body with its
+    // head in cover only when it comes close or there is no time to wait.
+    std::optional<Target> Choose(const std::vector<Target>& targets, Vector3 me) {
         const double now = Time::time();
-        for (const Target& t : Targets(m)) {
-            const float dist = Vector3::Distance(me, t.point);
+        std::optional<Target> best;
+        float bestScore = 1e9f;
+        bool onlyBodies = true;
+        for (const Target& t : targets) {
             // One arrow on its way is enough for the target it flies at.
             if (busyWith.get() == t.object && now < busyUntil) continue;
-            if (!Visible(player, t, mask)) {
-                if (dist < hiddenDist) {
-                    hiddenDist = dist;
-                    *nearestHidden = t;
-                }
-                continue;
+            const float dist = Vector3::Distance(me, t.point);
+            if (!t.scripted && !t.head && t.object->GetComponent<fps::EnemyDamage>()) {
+                const bool close = dist < 12;
+                const double waited = coverSince < 0 ? 0 : now - coverSince;
+                if (!close && !t.threat && waited < (hurry ? 1.5 : 6)) continue;
+            } else {
+                onlyBodies = false;
             }
-            const float score = t.scripted ? -1 : dist;
+            // A trap takes everyone down at once, but gives no head shots.
+            const float trap = HeadshotsToGo() > 0 ? 1000 : -1000;
+            const float score = t.scripted ? trap : t.threat ? dist - 500 : dist;
             if (score < bestScore) {
                 bestScore = score;
                 best = t;
             }
+        }
+        // Waiting for a head to come out of cover.
+        if (!best && !targets.empty() && onlyBodies) {
+            if (coverSince < 0) coverSince = now;
+        } else if (best && best->head) {
+            coverSince = -1;
         }
         return best;
     }
@@ -220,7 +348,7 @@ struct Autoplay::Bot {
         lastPoint = t.point;
         lastPointTime = now;
 
-        const Vector3 eye = player.cameraController->transform().position();
+        const Vector3 eye = Eye(player);
         if (w.kind == fps::WeaponKind::Gun) return (t.point - eye).normalized();
 
         const float speed = w.projectileForce * w.speedPerForce;
@@ -240,16 +368,51 @@ struct Autoplay::Bot {
         return dir;
     }
 
+    // Whether a shot along `dir` now would reach the target before anything else: the arrow's arc
+    // (or the bullet's line) stepped through the world.
+    bool PathClear(const fps::Player& player, const fps::Weapon& w, Vector3 dir, const Target& t) const {
+        const Vector3 eye = Eye(player);
+        RaycastHit hit;
+        if (w.kind == fps::WeaponKind::Gun) {
+            if (!Physics::Raycast(eye, dir, hit, w.range, w.hitMask, QueryTriggerInteraction::Ignore)) return false;
+            return Within(hit.gameObject(), t.object);
+        }
+        Vector3 p = eye + dir * 0.6f, v = dir * (w.projectileForce * w.speedPerForce);
+        const Vector3 flat{t.point.x - p.x, 0, t.point.z - p.z};
+        const float reach = flat.magnitude() + 1.5f;
+        const Vector3 start = p;
+        for (int step = 0; step < 400; ++step) {
+            const float dt = 0.02f;
+            const Vector3 next = p + v * dt + Physics::gravity * (0.5f * dt * dt);
+            v = v + Physics::gravity * dt;
+            const Vector3 seg = next - p;
+            if (Physics::Raycast(p, seg, hit, seg.magnitude(), w.hitMask, QueryTriggerInteraction::Ignore))
+                return Within(hit.gameObject(), t.object);
+            p = next;
+            const Vector3 gone{p.x - start.x, 0, p.z - start.z};
+            if (gone.magnitude() > reach) return t.scripted || t.object->GetComponent<Drone>();  // their volume catches it
+        }
+        return false;
+    }
+
     // ---- moving ---------------------------------------------------------------------------------
 
     // A spot the level needs the player at: a marked position, an encounter, an action zone that
     // wins the level.
-    GameObject* Goal() const {
+    // An action zone ends the level: the head shots asked come first, while there is anyone
+    // in sight to take them from.
+    GameObject* Goal(bool shotsToTake) const {
         for (Destination* d : FindObjectsOfType<Destination>()) return d->gameObject();
         for (EncounterStartTrigger* e : FindObjectsOfType<EncounterStartTrigger>()) return e->gameObject();
+        if (shotsToTake) return nullptr;
         for (LevelTriggers* z : FindObjectsOfType<LevelTriggers>())
             if (z->type == TypeOfTrigger::Complete) return z->gameObject();
         return nullptr;
+    }
+
+    int HeadshotsToGo() const {
+        const Objective* o = Objective::instance.get();
+        return std::max(0, headshotsAsked - (o ? o->headshotCount : 0));
     }
 
     void WalkTowards(const fps::Player& player, Vector3 point, bool sprint) {
@@ -262,7 +425,28 @@ struct Autoplay::Bot {
         Button("Sprint", facing && sprint);
     }
 
+    // The zoom slider, as a player drags it: all the way in for far shots.
+    static void Zoom(const fps::Weapon& w, float distance) {
+        for (Slider* s : FindObjectsOfType<Slider>())
+            if (s->gameObject()->name == "Zoom") {
+                const float want = w.kind == fps::WeaponKind::Gun ? 1.f : std::clamp((distance - 15) / 30, 0.f, 1.f);
+                if (std::abs(s->normalizedValue() - want) > 0.05f) s->SetNormalizedValue(want);
+            }
+    }
+
     // ---- the frame ------------------------------------------------------------------------------
+
+    void Start() {
+        started = true;
+        coinsBefore = Constants::GetCoins();
+        goldBefore = Constants::GetGold();
+        const int level = Constants::GetCurrentLevelSelected();
+        for (int n = 0; n < 3; ++n) {
+            asked[n] = {Constants::GetLevelObjectiveNumberType(level, n), Constants::GetLevelObjectiveNumberAmount(level, n)};
+            if (asked[n].category == static_cast<int>(ObjectiveCategory::Time)) hurry = true;
+            if (asked[n].category == static_cast<int>(ObjectiveCategory::Headshot)) headshotsAsked = asked[n].amount;
+        }
+    }
 
     void Frame() {
         const double now = Time::time();
@@ -277,10 +461,10 @@ struct Autoplay::Bot {
                                            std::to_string(Constants::GetCurrentLevelSelected()) + " to play");
             return;
         }
-        if (!started) {
-            started = true;
-            coinsBefore = Constants::GetCoins();
-            goldBefore = Constants::GetGold();
+        if (!started) Start();
+        if (check && !checked && m->player && m->player->cameraController) {
+            checked = true;
+            problems = CheckBuiltLevel(Constants::Mode, Constants::GetCurrentLevelSelected(), m->currentWeapon);
         }
         if (g->levelCompleteFailEvent) {
             if (Active(g->level_complete)) return Finish(true, "");
@@ -315,9 +499,10 @@ struct Autoplay::Bot {
             mousePulse = true;
         }
 
-        Target hidden;
-        const std::optional<Target> target = Choose(*player, *m, weapon->hitMask, &hidden);
-        if (GameObject* goal = Goal()) {
+        const Vector3 eye = Eye(*player);
+        const std::vector<Target> seen = Targets(*m, eye, weapon->hitMask);
+        const bool headsInSight = HeadshotsToGo() > 0 && std::any_of(seen.begin(), seen.end(), [](const Target& t) { return t.head; });
+        if (GameObject* goal = Goal(headsInSight)) {
             Button("Fire", false);
             holding = false;
             WalkTowards(*player, goal->transform().position(), true);
@@ -327,18 +512,27 @@ struct Autoplay::Bot {
         }
         Axis("Joystick Move X", 0);
         Button("Sprint", false);
+
+        const std::optional<Target> target = Choose(seen, eye);
         if (!target) {
             Button("Fire", false);
             holding = false;
-            if (!hidden.object) return Axis("Joystick Move Y", 0);
-            // Nothing in sight: face the nearest target, and after a while go looking for it.
+            const std::optional<Vector3> hidden = NearestHidden(*m, eye);
+            if (!hidden) return Axis("Joystick Move Y", 0);
+            // Nothing to shoot: face the nearest target. One that moves behind cover will come
+            // out; one that stands hidden is gone looking for.
+            if (hiddenWasTime < 0 || now - hiddenWasTime > 1) {
+                hiddenMoving = hiddenWasTime >= 0 && Vector3::Distance(*hidden, hiddenWas) > 0.3f;
+                hiddenWas = *hidden;
+                hiddenWasTime = now;
+            }
             if (notSeenSince < 0) notSeenSince = now;
-            if (now - notSeenSince > 3)
-                WalkTowards(*player, hidden.point, false);
-            else {
+            const double patience = hiddenMoving ? 8 : hurry ? 1 : 3;
+            if (seen.empty() && now - notSeenSince > patience) {
+                WalkTowards(*player, *hidden, hurry);
+            } else {
                 Axis("Joystick Move Y", 0);
-                Vector3 to = hidden.point - player->cameraController->transform().position();
-                LookAlong(*player, to.normalized());
+                LookAlong(*player, (*hidden - eye).normalized());
             }
             return;
         }
@@ -348,16 +542,17 @@ struct Autoplay::Bot {
         const std::optional<Vector3> dir = AimDirection(*player, *weapon, *target);
         if (!dir) {
             // Too far for the bow: close in.
-            WalkTowards(*player, target->point, false);
+            WalkTowards(*player, target->point, hurry);
             return;
         }
         const float err = LookAlong(*player, *dir);
-        const float distance = Vector3::Distance(player->transform().position(), target->point);
-        const float tolerance = std::max(0.08f, std::atan(target->radius * 0.55f / std::max(1.f, distance)) * Mathf::Rad2Deg);
+        const float distance = Vector3::Distance(eye, target->point);
+        const float tolerance = std::max(0.05f, std::atan(target->radius * 0.5f / std::max(1.f, distance)) * Mathf::Rad2Deg);
         const bool gun = weapon->kind == fps::WeaponKind::Gun;
 
         if (!holding) {
-            if (weapon->loaded() && weapon->ammo > 0 && err < 4) {
+            // A draw once begun must be let go: begin only a shot that can get through.
+            if (weapon->loaded() && weapon->ammo > 0 && err < 4 && PathClear(*player, *weapon, *dir, *target)) {
                 Button("Fire", true);
                 holding = true;
                 holdingSince = now;
@@ -365,23 +560,24 @@ struct Autoplay::Bot {
             return;
         }
         Button("Fire", true);
+        Zoom(*weapon, distance);
         const bool drawn = gun ? now - holdingSince > 0.3 : weapon->drawing() && weapon->holdTime() >= weapon->maxHoldTime;
-        // The breath runs out a little after the full draw: let go before it does.
-        const bool lastChance = !gun && now - holdingSince > weapon->maxHoldTime + 1.6;
-        if (drawn && (err < tolerance || lastChance)) {
-            char line[160];
-            std::snprintf(line, sizeof line, "autoplay: %.2f s: shot at %s, %.0f m away, %.2f degrees off", now,
-                          target->object->name.c_str(), distance, err);
-            Debug::Log(line);
-            Button("Fire", false);
-            holding = false;
-            busyWith = target->object;
-            busyUntil = now + (gun ? 0.2 : distance / (weapon->projectileForce * weapon->speedPerForce) + 0.4);
-        }
+        if (!drawn || err >= tolerance) return;
+        // The crosshair is on it; the shot goes only when nothing stands in its way.
+        if (!PathClear(*player, *weapon, AimForward(*player), *target)) return;
+        char line[200];
+        std::snprintf(line, sizeof line, "autoplay: %.2f s: shot at the %s of %s, %.0f m away, %.3f degrees off", now,
+                      target->head ? "head" : "body", target->object->name.c_str(), distance, err);
+        Debug::Log(line);
+        Button("Fire", false);
+        holding = false;
+        busyWith = target->object;
+        busyUntil = now + (gun ? 0.2 : distance / (weapon->projectileForce * weapon->speedPerForce) + 0.4);
     }
 };
 
-Autoplay::Autoplay(Engine& engine, double limitSeconds) : bot_(std::make_unique<Bot>(engine, limitSeconds)) {}
+Autoplay::Autoplay(Engine& engine, bool check, double limitSeconds)
+    : bot_(std::make_unique<Bot>(engine, check, limitSeconds)) {}
 Autoplay::~Autoplay() {
     if (InputState* m = detail::context().input) m->Release(bot_.get());
 }
@@ -391,6 +587,12 @@ void Autoplay::BeforeFrame() {
 }
 bool Autoplay::finished() const { return bot_->done; }
 bool Autoplay::won() const { return bot_->complete; }
+bool Autoplay::passed() const { return bot_->done && bot_->shortfalls.empty(); }
 std::string Autoplay::ResultJson() const { return bot_->result.dump(); }
+std::string Autoplay::Shortfalls() const {
+    std::string out;
+    for (const std::string& s : bot_->shortfalls) out += s + "\n";
+    return out;
+}
 
 }  // namespace quiver::app

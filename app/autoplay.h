@@ -1,11 +1,18 @@
 #pragma once
-// The autoplay bot: plays the level the level scene has started through the inputs a player uses.
-// It dismisses the objective dialog, walks to marked spots and action zones, turns with look input
-// to the nearest target it can see (leading moving ones, lifting bow shots against the drop),
-// draws, holds and releases, and, when the level ends, reports the result as one JSON line:
+// The autoplay bot: plays the level the level scene has started through the inputs a player uses,
+// as a skilled player would. It reads the level's star objectives, dismisses the objective
+// dialog, walks to marked spots and action zones (sprinting when the clock matters), picks the
+// target that threatens most among those it can see, aims for the head, leads moving targets,
+// lifts bow shots against the drop, draws, zooms and holds its breath, and lets go only when the
+// shot's path is clear and the crosshair sits on the target. A target in cover is waited out.
+// When the level ends it reports the result as one JSON line:
 //
-//   {"outcome":"complete","reason":null,"stars":3,"objectives":[true,true,false],"cash":300,
-//    "gold":1,"experience":30,"time":41.5,"arrows_left":4,"mode":0,"level":0,"kills":4,...}
+//   {"outcome":"complete","reason":null,"stars":3,"objectives":[{"objective":"HIT ACCURACY ABOVE 60%",
+//    "category":"Accuracy","asked":60,"reached":100,"met":true},...],"cash":300,"gold":1,
+//    "experience":30,"time":41.5,"arrows_left":4,"mode":0,"level":0,"kills":4,...,"problems":[]}
+//
+// With `check` set it also checks the level's content as built (see level_check.h) and reports
+// every shortfall on stderr: a lost level, an objective not met (asked and reached), a problem.
 #include <memory>
 #include <string>
 
@@ -17,15 +24,19 @@ namespace quiver::app {
 
 class Autoplay {
 public:
-    // Gives up, as a lost level, after this many seconds of game time.
-    explicit Autoplay(engine::Engine& engine, double limitSeconds = 900);
+    // Gives up, as a lost level, after `limitSeconds` of game time.
+    explicit Autoplay(engine::Engine& engine, bool check = false, double limitSeconds = 900);
     ~Autoplay();
 
     // Reads the level and sets this frame's inputs; call before every frame.
     void BeforeFrame();
     bool finished() const;
     bool won() const;
+    // Won with every star and, when checking, content without problems.
+    bool passed() const;
     std::string ResultJson() const;
+    // One line per shortfall, naming the level (empty when passed).
+    std::string Shortfalls() const;
 
 private:
     struct Bot;

@@ -2,25 +2,31 @@
 
 #include "progression/economy_content.h"
 #include "progression/menu.h"
+#include "scenes/level_content.h"
 #include "store/constants.h"
 
 namespace quiver::app {
 
-std::string PrepareLevelStart(int mode, int level, const std::string& contentDir) {
+std::string PrepareLevelStart(int mode, int level, const std::string& contentDir, bool requiredBow) {
     Constants::Mode = mode;
     Constants::SetCurrentLevelSelected(level);
 
     const std::string suffix = "_mode" + std::to_string(mode) + ".json";
-    auto cards = LoadLevelCards(contentDir + "/level_cards" + suffix);
+    const std::string cardsFile = contentDir + "/level_cards" + suffix;
+    auto cards = LoadLevelCards(cardsFile);
     auto chapters = LoadChapters(contentDir + "/chapters" + suffix);
     if (!cards) return cards.error;
     if (!chapters) return chapters.error;
+    const auto levels = content::LoadLevelDirectory(contentDir + "/levels");
+    if (std::string e = content::MatchCardsToLevels(levels, mode, cards.value->size(), cardsFile); !e.empty()) return e;
 
     const LevelCardList& list = *cards.value;
     Menu::CopyLevelData(list, *chapters.value);
     // The menu stores the experience of the level it loads.
     if (level >= 0 && level < static_cast<int>(list.size()))
         Constants::SetLevelCardUserLevel(level, list[static_cast<size_t>(level)]->userLevelReward);
+    if (requiredBow && mode == 0 && level >= 0 && level < static_cast<int>(list.size()))
+        Constants::SetCurrentWeapon(list[static_cast<size_t>(level)]->requiredWeaponNumber);
     return {};
 }
 

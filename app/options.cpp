@@ -34,7 +34,9 @@ std::string UsageText() {
            "  --size WxH           window size (default 1280x720)\n"
            "  --fullscreen         start in full screen\n"
            "  --mode M --level N   play level index N (0 = the first) of mode M (0 bow, 1 gun)\n"
-           "  --autoplay           a bot plays the level; prints its result as one JSON line\n";
+           "  --autoplay           a bot plays the level; prints its result as one JSON line\n"
+           "  --check              with --autoplay: also check the level's content; exit 5 unless it is\n"
+           "                       sound and won with all three stars, each shortfall named on stderr\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -61,6 +63,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--mode") {
             int n = 0;
             if (auto v = value("0 or 1"); v && (!ParseNumber(*v, n) || n < 0 || n > 1))
@@ -110,6 +114,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option \"" + a + "\" (see --help)";
         }
     }
+    if (r.error.empty() && o.check && !o.autoplay) r.error = "--check goes with --autoplay";
     if (r.error.empty() && o.mode.has_value() != o.level.has_value())
         r.error = "--mode and --level go together";
     return r;

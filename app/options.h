@@ -24,6 +24,7 @@ struct Options {
     std::optional<int> level;
     bool autoplay = false;  // a bot plays the level and prints its result as one JSON line
     bool verbose = false;   // every log line on stderr, the libraries' own included
+    bool check = false;     // with autoplay: the level must be sound and won with every star
 };
 
 struct ParseResult {

@@ -114,12 +114,13 @@ int Run(const Options& o) {
                        dataDir.string() + ", content in " + engine::Application::contentDirectory());
 
     for (auto& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
+    std::string contentError;
     if (o.mode) {
-        const std::string error = PrepareLevelStart(*o.mode, *o.level, engine::Application::contentDirectory());
-        if (!error.empty()) engine::Debug::LogError(error);
+        contentError = PrepareLevelStart(*o.mode, *o.level, engine::Application::contentDirectory(), o.autoplay);
+        if (!contentError.empty()) engine::Debug::LogError(contentError);
     }
     std::unique_ptr<Autoplay> bot;
-    if (o.autoplay) bot = std::make_unique<Autoplay>(engine);
+    if (o.autoplay) bot = std::make_unique<Autoplay>(engine, o.check);
 
 #ifdef QUIVER_HAVE_WINDOW
     std::unique_ptr<engine::WindowedRuntime> window;
@@ -167,6 +168,12 @@ int Run(const Options& o) {
             if (bot->finished()) {
                 std::cout << bot->ResultJson() << std::endl;
                 code = bot->won() ? 0 : 4;
+                if (o.check) {
+                    std::string shortfalls = bot->Shortfalls();
+                    if (!contentError.empty()) shortfalls += "content: " + contentError + "\n";
+                    std::cerr << shortfalls;
+                    if (!shortfalls.empty()) code = 5;
+                }
                 break;
             }
         }

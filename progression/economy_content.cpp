@@ -172,11 +172,6 @@ ContentResult<MenuContent> LoadMenuContent(const std::string& directory) {
     take(LoadDailyBonuses(dir + "daily_bonus.json"), content.dailyBonuses);
     if (error.empty()) error = CheckMode(content.levelCards1, content.chaptersList1, content.bowEconomy.size(), cards0, chapters0);
     if (error.empty()) error = CheckMode(content.levelCards2, content.chaptersList2, content.bowEconomy.size(), cards1, chapters1);
-    // One set of pages and cards serves both modes.
-    if (error.empty() && content.chaptersList1.size() != content.chaptersList2.size())
-        error = chapters1 + ": $.chapters: expected " + std::to_string(content.chaptersList1.size()) + " chapters, as many as " + chapters0;
-    if (error.empty() && content.levelCards1.size() != content.levelCards2.size())
-        error = cards1 + ": $.cards: expected " + std::to_string(content.levelCards1.size()) + " cards, as many as " + cards0;
     if (!error.empty()) return {std::nullopt, error};
     return {std::move(content), {}};
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The menu's content: level cards and chapters of both modes, bows, arrow types and the daily bonus
 // row, read from the content directory and checked field by field and as a whole (six cards per
-// chapter with levels, coming-soon chapters after the real ones, required bows that exist, the same
-// number of cards and chapters in both modes).
+// chapter with levels, coming-soon chapters after the real ones, required bows that exist). Each
+// mode has as many chapters as its levels fill.
 //
 // Files: level_cards_mode0.json, level_cards_mode1.json, chapters_mode0.json, chapters_mode1.json,
 // bows.json, arrows.json, daily_bonus.json.

@@ -74,8 +74,9 @@ void EconomyManager::WorkingLists() {
     if (mode != 0 && mode != 1) return;
     const LevelCardList& cards = mode == 0 ? levelCards1 : levelCards2;
     const ChapterList& chapters = mode == 0 ? chaptersList1 : chaptersList2;
-    for (size_t k = 0; k < levelCards.size() && k < cards.size(); ++k) levelCards[k] = cards[k];
-    for (size_t k = 0; k < chaptersList.size() && k < chapters.size(); ++k) chaptersList[k] = chapters[k];
+    // The modes have chapters of their own: the working lists take the mode's length with its entries.
+    levelCards = cards;
+    chaptersList = chapters;
 }
 
 void EconomyManager::RefreshLevelCardData() {

@@ -243,4 +243,11 @@ LevelSet LoadLevelDirectory(const std::filesystem::path& directory) {
     return set;
 }
 
+std::string MatchCardsToLevels(const LevelSet& set, int mode, size_t cards, const std::string& cardsFile) {
+    const size_t levels = set.modes[mode].size();
+    if (cards == levels) return {};
+    return cardsFile + ": $.cards: expected " + std::to_string(levels) + " cards, one for each level of mode " + std::to_string(mode) +
+           " in the level files (found " + std::to_string(cards) + ")";
+}
+
 }  // namespace quiver::content

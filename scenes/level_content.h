@@ -140,4 +140,8 @@ struct LevelSet {
 };
 LevelSet LoadLevelDirectory(const std::filesystem::path& directory);
 
+// A mode's level cards and its level files go one to one: a card without its level, or a level
+// without its card, is an error naming the card file ("" when they match).
+std::string MatchCardsToLevels(const LevelSet& set, int mode, size_t cards, const std::string& cardsFile);
+
 }  // namespace quiver::content

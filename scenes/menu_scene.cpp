@@ -1,6 +1,7 @@
 #include "scenes/menu_scene.h"
 
 #include "platform/engine/icons.h"
+#include "scenes/level_content.h"
 #include "scenes/keepers.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/ui_builder.h"
@@ -16,7 +17,17 @@ void BuildMenuScene() { BuildMenuScene(GameContentDirectory()); }
 void BuildMenuScene(const std::string& contentDirectory) {
     EnsureTimekeeperAndSound();
     menu_scene::Build b;
-    if (auto loaded = LoadMenuContent(contentDirectory))
+    auto loaded = LoadMenuContent(contentDirectory);
+    if (loaded) {
+        // A card without its level would be a blank card: the cards must match the level files.
+        const content::LevelSet levels = content::LoadLevelDirectory(std::filesystem::path(contentDirectory) / "levels");
+        const LevelCardList* cards[2] = {&loaded.value->levelCards1, &loaded.value->levelCards2};
+        for (int mode = 0; mode < 2 && loaded; ++mode) {
+            const std::string file = contentDirectory + "/level_cards_mode" + std::to_string(mode) + ".json";
+            if (std::string e = content::MatchCardsToLevels(levels, mode, cards[mode]->size(), file); !e.empty()) loaded = {std::nullopt, e};
+        }
+    }
+    if (loaded)
         b.content = std::move(*loaded.value);
     else
         Debug::LogError("the menu is built without its level, armory and bonus content: " + loaded.error);

@@ -1,6 +1,7 @@
 // The level selection: one page per chapter with six cards (status, stars, highlight, lock,
 // label), the page's locked panel, the chapter title and stars, the page buttons, and the side bar
 // of the selected card with its objectives, rewards and the play button.
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/icons.h"
@@ -67,18 +68,23 @@ void BuildLevelSelection(Build& b) {
         ui::MakeLabel(chapterStars, "Value", "0", ui::Place::Left({124, 0}, {160, 56}), {.fontSize = 40, .alignment = TextAnchor::MiddleLeft});
 
     GameObject* pages = ui::MakeRect(ls, "Pages", ui::Place::At({0, 0.5f}, {70, -60}, {1160, 560}));
-    const size_t chapters = b.content.chaptersList1.size();
+    // One set of pages serves both modes: as many as the mode with more chapters has, with cards
+    // wherever either mode has levels (the other mode's coming-soon panel covers them).
+    const ChapterList* lists[2] = {&b.content.chaptersList1, &b.content.chaptersList2};
+    const size_t chapters = std::max(lists[0]->size(), lists[1]->size());
     for (size_t c = 0; c < chapters; ++c) {
         GameObject* page = ui::MakeRect(pages, "Chapter" + std::to_string(c + 1), ui::Place::Fill());
         GameObject* cards = ui::MakeRect(page, "Cards", ui::Place::Fill());
-        const bool levels = !b.content.chaptersList1[c]->isComingSoon;
+        bool levels = false;
+        for (const ChapterList* list : lists) levels = levels || (c < list->size() && !(*list)[c]->isComingSoon);
         if (levels)
             for (int k = 0; k < 6; ++k)
                 Card(cards, static_cast<int>(6 * c) + k, {static_cast<float>(k % 3 - 1) * 350, k < 3 ? 130.f : -130.f}, econ);
         GameObject* locked = ui::MakePanel(page, "Locked", ui::Place::Fill(), {{0.10f, 0.12f, 0.16f, 1}, 24});
         Text* text = ui::MakeLabel(locked, "Text", levels ? "" : "MORE LEVELS COMING SOON.", ui::Place::Fill(60), {.fontSize = 44, .bold = true});
         locked->SetActive(!levels);
-        for (const ChapterList* list : {&b.content.chaptersList1, &b.content.chaptersList2}) {
+        for (const ChapterList* list : lists) {
+            if (c >= list->size()) continue;
             (*list)[c]->chapterObject = page;
             (*list)[c]->chapterLockedUIObject = locked;
         }

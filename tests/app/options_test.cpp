@@ -32,6 +32,7 @@ TEST(Options, RefuseWhatTheyCannotUse) {
         {{"--fps", "0"}, "--fps needs a number from 1 to 1000, not \"0\""},
         {{"--size", "big"}, "--size needs WIDTHxHEIGHT such as 1280x720, not \"big\""},
         {{"--warp"}, "unknown option \"--warp\" (see --help)"},
+        {{"--check", "--mode", "0", "--level", "1"}, "--check goes with --autoplay"},
     };
     for (auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args.front();
 }

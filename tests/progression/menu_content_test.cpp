@@ -30,6 +30,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const char* f : files) fs::copy_file(fs::path(GameContentDirectory()) / f, dir / f);
+        fs::copy(fs::path(GameContentDirectory()) / "levels", dir / "levels");
     }
     void TearDown() override { fs::remove_all(dir); }
     json Read(const std::string& file) {
@@ -150,6 +151,25 @@ TEST_F(ContentCopy, TheMenuBuiltOnBadContentLogsWhyAndStillWorks) {
     engine::Log::SetSink({});
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("bows.json: $.bows[0].attack: expected a number"), std::string::npos) << errors[0];
+}
+
+TEST_F(ContentCopy, ACardWithoutItsLevelFileIsAnErrorAtLoadNotABlankCard) {
+    fs::remove(dir / "levels" / "gun-6.json");
+    std::vector<std::string> errors;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    {
+        testing_support::Harness h;
+        h.RegisterScene(1, "Main Menu Forest", [this] { BuildMenuScene(dir.string()); });
+        ASSERT_TRUE(h.LoadScene(1));
+        h.Step();
+    }
+    engine::Log::SetSink({});
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find((dir / "level_cards_mode1.json").string() + ": $.cards: expected 5 cards, one for each level of mode 1"),
+              std::string::npos)
+        << errors[0];
 }
 
 }  // namespace
