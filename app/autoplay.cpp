@@ -191,8 +191,9 @@ struct Autoplay::Bot {
         result["reason"] = won ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(reason);
         result["stars"] = won && o ? o->earnedStarsCount : 0;
         result["objectives"] = objectives;
-        result["cash"] = won ? Constants::GetCoins() - coinsBefore : 0;
-        result["gold"] = won ? Constants::GetGold() - goldBefore : 0;
+        // In 64 bits: a balance near the 32-bit limit must not wrap the difference.
+        result["cash"] = won ? int64_t{Constants::GetCoins()} - coinsBefore : 0;
+        result["gold"] = won ? int64_t{Constants::GetGold()} - goldBefore : 0;
         result["experience"] = won ? Constants::GetLevelCardUserLevel(level) : 0;
         result["time"] = std::round(Reached(static_cast<int>(ObjectiveCategory::Time), won) * 100) / 100;
         result["arrows_left"] = m && m->currentWeapon ? m->currentWeapon->ammo : 0;
@@ -586,6 +587,10 @@ void Autoplay::BeforeFrame() {
     if (!bot_->done) bot_->Frame();
 }
 bool Autoplay::finished() const { return bot_->done; }
+void Autoplay::GiveUp(const std::string& why) {
+    bot_->Finish(false, why);
+    bot_->result["outcome"] = "unfinished";
+}
 bool Autoplay::won() const { return bot_->complete; }
 bool Autoplay::passed() const { return bot_->done && bot_->shortfalls.empty(); }
 std::string Autoplay::ResultJson() const { return bot_->result.dump(); }

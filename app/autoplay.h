@@ -31,6 +31,8 @@ public:
     // Reads the level and sets this frame's inputs; call before every frame.
     void BeforeFrame();
     bool finished() const;
+    // Ends the bot's run before the level ended, with the outcome "unfinished" and the reason.
+    void GiveUp(const std::string& why);
     bool won() const;
     // Won with every star and, when checking, content without problems.
     bool passed() const;

@@ -7,12 +7,27 @@
 
 namespace quiver::app {
 
+namespace {
+std::string CardFile(int mode, const std::string& contentDir) {
+    return contentDir + "/level_cards_mode" + std::to_string(mode) + ".json";
+}
+}  // namespace
+
+std::optional<int> LevelCount(int mode, const std::string& contentDir, std::string& error) {
+    auto cards = LoadLevelCards(CardFile(mode, contentDir));
+    if (!cards) {
+        error = cards.error;
+        return std::nullopt;
+    }
+    return static_cast<int>(cards.value->size());
+}
+
 std::string PrepareLevelStart(int mode, int level, const std::string& contentDir, bool requiredBow) {
     Constants::Mode = mode;
     Constants::SetCurrentLevelSelected(level);
 
     const std::string suffix = "_mode" + std::to_string(mode) + ".json";
-    const std::string cardsFile = contentDir + "/level_cards" + suffix;
+    const std::string cardsFile = CardFile(mode, contentDir);
     auto cards = LoadLevelCards(cardsFile);
     auto chapters = LoadChapters(contentDir + "/chapters" + suffix);
     if (!cards) return cards.error;

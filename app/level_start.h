@@ -1,5 +1,6 @@
 #pragma once
 // Starting a level straight from the command line: what the menu would have stored first.
+#include <optional>
 #include <string>
 
 namespace quiver::app {
@@ -11,5 +12,9 @@ namespace quiver::app {
 // heeds the required-weapon dialog would. Returns the error of an unreadable card file or of cards
 // that do not match the level files (the level then plays without its card data), empty otherwise.
 std::string PrepareLevelStart(int mode, int level, const std::string& contentDir, bool requiredBow = false);
+
+// The number of levels the mode offers (its level cards), or nothing with `error` set when the card
+// file cannot be read.
+std::optional<int> LevelCount(int mode, const std::string& contentDir, std::string& error);
 
 }  // namespace quiver::app

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -45,8 +46,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs " + what;
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                r.error = a + " needs " + what + (i + 1 < args.size() ? ", not an empty value" : "");
                 return nullptr;
             }
             return &args[++i];
@@ -99,7 +100,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 o.seed = n;
         } else if (a == "--fps") {
             double f = 0;
-            if (auto v = value("frames per second"); v && (!ParseNumber(*v, f) || f < 1 || f > 1000))
+            // NaN passes any comparison, so finiteness is checked first.
+            if (auto v = value("frames per second"); v && (!ParseNumber(*v, f) || !std::isfinite(f) || f < 1 || f > 1000))
                 r.error = "--fps needs a number from 1 to 1000, not \"" + *v + "\"";
             else
                 o.fps = f;

@@ -55,6 +55,17 @@ int Run(const Options& o) {
     engine::Log::SetVerbose(o.verbose);
     engine::Log::SetQuiet(!o.headless && !o.verbose);
 
+    // A level the mode does not have is a mistake of the command line, found before anything starts.
+    if (o.mode) {
+        std::string error;
+        const auto count = LevelCount(*o.mode, engine::Application::contentDirectory(), error);
+        if (count && *o.level >= *count) {
+            std::fprintf(stderr, "quiver: --level %d: mode %d has %d levels (--level 0 to %d)\n", *o.level, *o.mode,
+                         *count, *count - 1);
+            return 2;
+        }
+    }
+
     std::unique_ptr<ScriptDriver> driver;
     if (!o.script.empty()) {
         ScriptParse parsed = LoadScript(o.script);
@@ -62,7 +73,13 @@ int Run(const Options& o) {
             std::fprintf(stderr, "quiver: %s\n", parsed.error.c_str());
             return 2;
         }
-        driver = std::make_unique<ScriptDriver>(std::move(parsed.commands));
+        std::string error;
+        InputNames names = LoadInputNames(engine::Application::contentDirectory() + "/input.json", error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "quiver: %s\n", error.c_str());
+            return 1;
+        }
+        driver = std::make_unique<ScriptDriver>(std::move(parsed.commands), std::move(names));
     }
 
     fs::path dataDir;
@@ -159,6 +176,8 @@ int Run(const Options& o) {
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    if (o.headless && !o.frames && o.script.empty() && !o.autoplay)
+        std::fprintf(stderr, "quiver: headless with neither --frames nor --script: running until interrupted (Ctrl+C)\n");
     long long frames = 0;
     int code = 0;
     while (!engine.quitRequested() && !gStopSignal) {
@@ -188,6 +207,15 @@ int Run(const Options& o) {
 #ifdef QUIVER_HAVE_WINDOW
         if (window && window->closeRequested()) break;
 #endif
+    }
+    // The bot's run ends with its result line, also when something else ended it first.
+    if (bot && !bot->finished()) {
+        bot->GiveUp(gStopSignal ? "interrupted before the level ended"
+                    : o.frames && frames >= *o.frames
+                        ? "--frames " + std::to_string(*o.frames) + " ran out before the level ended"
+                        : "the game quit before the level ended");
+        std::cout << bot->ResultJson() << std::endl;
+        code = 4;
     }
     engine.Quit();
 

@@ -1,10 +1,13 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine.h"
+#include "platform/engine/json_content.h"
 #include "runtime/core/context.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/ui_tree.h"
@@ -22,10 +25,16 @@ std::string Trim(std::string s) {
     return s;
 }
 
-bool ParseDouble(const std::string& s, double& out) {
+// A number, finite and within the range: NaN would pass any comparison, and a wait that never ends
+// or a count beyond what the frame counter holds is a mistake in the script.
+bool ParseDouble(const std::string& s, double& out, double minimum, double maximum) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out) && out >= minimum && out <= maximum;
 }
+
+constexpr double MaxWaitSeconds = 24 * 3600;
+constexpr double MaxFrames = 1e9;
+constexpr double MaxAxis = 1000;  // look axes take mouse-sized deltas, sticks -1..1
 
 struct KeyName {
     const char* name;
@@ -62,8 +71,12 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
         ScriptCommand c{K::Quit, {}, 0, lineNo};
         if (verb == "wait" || verb == "wait-real" || verb == "frames") {
             c.kind = verb == "wait" ? K::Wait : verb == "wait-real" ? K::WaitReal : K::Frames;
-            if (!ParseDouble(rest, c.value) || c.value < 0) {
-                fail(verb + " needs a number of " + (verb == "frames" ? "frames" : "seconds") + ", not \"" + rest + "\"");
+            const bool frames = c.kind == K::Frames;
+            if (!ParseDouble(rest, c.value, 0, frames ? MaxFrames : MaxWaitSeconds) ||
+                (frames && c.value != std::floor(c.value))) {
+                fail(verb + " needs " +
+                     (frames ? "a whole number of frames from 0 to 1000000000" : "a number of seconds from 0 to 86400") +
+                     ", not \"" + rest + "\"");
                 break;
             }
         } else if (verb == "press" || verb == "hold" || verb == "release") {
@@ -76,8 +89,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
         } else if (verb == "axis") {
             c.kind = K::Axis;
             const size_t last = rest.find_last_of(" \t");
-            if (last == std::string::npos || !ParseDouble(rest.substr(last + 1), c.value)) {
-                fail("axis needs a name and a value, e.g. \"axis Joystick Move X 0.5\"");
+            if (last == std::string::npos || !ParseDouble(rest.substr(last + 1), c.value, -MaxAxis, MaxAxis)) {
+                fail("axis needs a name and a value from -1000 to 1000, e.g. \"axis Joystick Move X 0.5\"");
                 break;
             }
             c.name = Trim(rest.substr(0, last));
@@ -103,11 +116,36 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {{}, path + ": cannot read the script: it is a directory"};
     std::ifstream f(path);
     if (!f) return {{}, path + ": cannot read the script"};
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) return {{}, path + ": cannot read the script"};
     return ParseScript(ss.str(), path);
+}
+
+InputNames LoadInputNames(const std::string& path, std::string& error) {
+    InputNames names;
+    try {
+        const auto doc = engine::JsonDocument::Read(path);
+        for (const auto& [name, _] : doc.Root()["axes"].Members()) names.axes.insert(name);
+        for (const auto& [name, _] : doc.Root()["buttons"].Members()) names.buttons.insert(name);
+    } catch (const engine::JsonError& e) {
+        error = e.what();
+    }
+    return names;
+}
+
+bool ScriptDriver::Known(const ScriptCommand& c) {
+    const bool axis = c.kind == ScriptCommand::Kind::Axis;
+    const auto& known = axis ? names_.axes : names_.buttons;
+    if (known.contains(c.name)) return true;
+    ++failures_;
+    engine::Debug::LogError("script line " + std::to_string(c.line) + ": no input " + (axis ? "axis" : "button") +
+                            " named \"" + c.name + "\"");
+    return false;
 }
 
 ScriptDriver::~ScriptDriver() {
@@ -167,9 +205,15 @@ void ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
             break;
         }
         // The script is one more input device: it adds to what keyboard, pads and touch hold.
-        case K::Hold: in.SetButton(this, c.name, true); break;
-        case K::Release: in.SetButton(this, c.name, false); break;
-        case K::Axis: in.SetAxis(this, c.name, static_cast<float>(c.value)); break;
+        case K::Hold:
+            if (Known(c)) in.SetButton(this, c.name, true);
+            break;
+        case K::Release:
+            if (Known(c)) in.SetButton(this, c.name, false);
+            break;
+        case K::Axis:
+            if (Known(c)) in.SetAxis(this, c.name, static_cast<float>(c.value));
+            break;
         case K::Key: {
             const auto key = *KeyByName(c.name);
             in.SetKey(key, true);

@@ -12,7 +12,9 @@
 //   key Escape                press and release a key (Escape is the back key)
 //   log-ui                    log the visible UI texts
 //   quit                      end the run
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,17 @@ struct ScriptParse {
 ScriptParse ParseScript(const std::string& text, const std::string& fileName);
 ScriptParse LoadScript(const std::string& path);
 
+// The named inputs a script may hold and set: those the game's input bindings have.
+struct InputNames {
+    std::set<std::string, std::less<>> axes, buttons;
+};
+// The axes and buttons of an input binding file (content/input.json); `error` says what is wrong.
+InputNames LoadInputNames(const std::string& path, std::string& error);
+
 class ScriptDriver {
 public:
-    explicit ScriptDriver(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    ScriptDriver(std::vector<ScriptCommand> commands, InputNames names)
+        : commands_(std::move(commands)), names_(std::move(names)) {}
     ~ScriptDriver();  // lets go of what the script still holds
     // Runs, before a frame, every command that is due; stops at the first wait still running.
     void BeforeFrame(engine::Engine& engine);
@@ -51,7 +61,10 @@ private:
     bool WaitOver(engine::Engine& engine);
     void Run(const ScriptCommand& c, engine::Engine& engine);
 
+    bool Known(const ScriptCommand& c);  // a failure (logged) when the named input does not exist
+
     std::vector<ScriptCommand> commands_;
+    InputNames names_;
     size_t next_ = 0;
     bool waiting_ = false;
     double waitUntil_ = 0;

@@ -10,6 +10,12 @@ namespace {
 
 using engine::JsonValue;
 
+// The most a single reward may pay: far below the 32-bit balances it is added to, so that no card
+// or bonus can carry a balance over the limit on its own.
+constexpr int MaxCashReward = 1'000'000;
+constexpr int MaxGoldReward = 10'000;
+constexpr int MaxExperienceReward = 100'000;
+
 template <class T, class Read>
 ContentResult<T> Load(const std::string& file, Read read) {
     try {
@@ -51,9 +57,9 @@ ContentResult<LevelCardList> LoadLevelCards(const std::string& file) {
             card->twoStarObjectiveAmount = objectives[1]["amount"].Int(0);
             card->threeStarObjective = Category(objectives[2]["category"]);
             card->threeStarObjectiveAmount = objectives[2]["amount"].Int(0);
-            card->cashReward = c["cashReward"].Int(0);
-            card->goldReward = c["goldReward"].Int(0);
-            card->userLevelReward = c["userLevelReward"].Int(0);
+            card->cashReward = c["cashReward"].Int(0, MaxCashReward);
+            card->goldReward = c["goldReward"].Int(0, MaxGoldReward);
+            card->userLevelReward = c["userLevelReward"].Int(0, MaxExperienceReward);
             cards.push_back(std::move(card));
         }
         return cards;
@@ -117,7 +123,7 @@ ContentResult<std::vector<Bonus>> LoadDailyBonuses(const std::string& file) {
         for (const JsonValue& d : root["days"].Items(1)) {
             Bonus day;
             day.bonusType = d["bonusType"].Choice<BonusType>({{"Cash", BonusType::Cash}, {"Gold", BonusType::Gold}});
-            day.bonusAmount = d["bonusAmount"].Int(0);
+            day.bonusAmount = d["bonusAmount"].Int(0, day.bonusType == BonusType::Gold ? MaxGoldReward : MaxCashReward);
             days.push_back(day);
         }
         return days;

@@ -64,6 +64,65 @@ TEST_F(Executable, ABadCommandLineOrScriptExitsWithTwo) {
     EXPECT_NE(r.out.find("bad.txt:2: unknown command \"jump\""), std::string::npos) << r.out;
 }
 
+TEST_F(Executable, MistakesOfTheCommandLineAreNamedAndExitWithTwo) {
+    fs::create_directories(dir);
+    const std::string data = " --data-dir " + dir.string();
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--headless --mode 0 --level 99" + data, "--level 99: mode 0 has "},
+        {"--headless --autoplay --mode 1 --level 40" + data, "--level 40: mode 1 has "},
+        {"--headless --script " + dir.string() + data, "cannot read the script: it is a directory"},
+        {"--headless --frames 1 --data-dir \"\"", "--data-dir needs a directory, not an empty value"},
+        {"--headless --fps nan --frames 1" + data, "--fps needs a number from 1 to 1000"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunQuiver(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST_F(Executable, ABotCutShortStillEndsWithItsResultLine) {
+    const auto r = RunQuiver("--headless --autoplay --mode 0 --level 0 --frames 10 --data-dir " + dir.string());
+    EXPECT_EQ(r.exitCode, 4) << r.out;
+    EXPECT_NE(r.out.find("\"outcome\":\"unfinished\",\"reason\":\"--frames 10 ran out before the level ended\""),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(Executable, AHeadlessRunWithoutAnEndSaysItRunsUntilInterrupted) {
+    fs::create_directories(dir);
+    EXPECT_EQ(RunQuiver("--headless --frames 3 --data-dir " + dir.string()).out.find("until interrupted"),
+              std::string::npos);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(ends[1], 2);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        execl(QUIVER_BINARY, QUIVER_BINARY, "--headless", "--data-dir", dir.c_str(), nullptr);
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string err;
+    char buf[256];
+    while (err.find("until interrupted") == std::string::npos) {
+        const ssize_t n = read(ends[0], buf, sizeof buf);
+        if (n <= 0) break;
+        err.append(buf, static_cast<size_t>(n));
+    }
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ends[0]);
+    EXPECT_NE(err.find("running until interrupted"), std::string::npos) << err;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Executable, DumpUiPrintsJson) {
     auto r = RunQuiver("--headless --frames 3 --dump-ui --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 0);
