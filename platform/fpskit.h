@@ -1,7 +1,7 @@
 #pragma once
 // The first-person kit: the player's body, its bow and gun, arrows, enemies and their damage, timed
-// explosives, impact effects, cameras, and the small scene behaviours the levels use (path movers,
-// rotors, smooth-follow cameras, target indicators).
+// explosives, impact effects, cameras, and the small scene behaviours the scenes use (path movers,
+// rotors, show-alongs, smooth-follow cameras, target indicators, and a few decorations).
 //
 // The kit knows nothing of the game. It reads the player's input from a PlayerInput component (the
 // game's input reader derives from it), writes arrow counts into an AmmoDisplay (the game's count
@@ -12,6 +12,8 @@
 //
 // Arrows fly as Continuous kinematic bodies: what an arrow strikes gets OnCollisionEnter with the
 // arrow's collider, and triggers it passes through get OnTriggerEnter.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -432,12 +434,94 @@ private:
     bool finished_ = false;
 };
 
-// Spins its object about a local axis (a drone's rotors).
+// Spins its object about a local axis (a drone's rotors, a weapon on display).
 class Rotor : public Component {
 public:
     Vector3 axis{0, 1, 0};
-    float speed = 1440;  // degrees per second
+    float speed = 1440;  // degrees per second; negative turns the other way
     void Update() override;
+};
+
+// Shows `target` whenever this object becomes active and, with `hidesWith`, hides it when this
+// object goes: a camera that comes with its scene piece, a 3D display that follows its panel.
+class ShowsWith : public Component {
+public:
+    GameObject* target = nullptr;
+    bool hidesWith = true;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Runs `build` on its object once, when the object first wakes: a scene piece that costs nothing
+// until it is first shown.
+class BuildOnWake : public Component {
+public:
+    std::function<void(GameObject&)> build;
+    void Awake() override;
+};
+
+// Bobs its object up and down about where it started (local position).
+class Hover : public Component {
+public:
+    float amplitude = 0.25f;  // metres
+    float speed = 1.6f;       // radians per second of game time
+    void Start() override;
+    void Update() override;
+
+private:
+    Vector3 base_;
+};
+
+// Scrolls a material's main texture along u (a ground marker's chevrons running forward).
+class ScrollingTexture : public Component {
+public:
+    std::shared_ptr<engine::Material> material;  // shared with the renderers that draw it
+    float speed = 0.8f;                          // texture widths per second of game time
+    void Update() override;
+};
+
+// Flickers a light's intensity about `base` (a campfire).
+class LightFlicker : public Component {
+public:
+    engine::Light* light = nullptr;
+    float base = 1.6f;
+    void Update() override;
+};
+
+// Lets its children drift slowly about where they started (motes of dust in the light).
+class DriftingMotes : public Component {
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    std::vector<Vector3> bases_;
+};
+
+// Keeps its object at a target's world position, after everything has moved (LateUpdate).
+class FollowPosition : public Component {
+public:
+    Transform* target = nullptr;
+    void LateUpdate() override;
+};
+
+// Day or night for a whole scene: sky, ambient light, night fog, and which of two lights shines.
+// Space switches; `label` shows "DAY" or "NIGHT".
+class DayNightSwitch : public Component {
+public:
+    GameObject* sun = nullptr;
+    GameObject* moon = nullptr;
+    engine::Text* label = nullptr;
+    bool night = false;
+    engine::Color dayAmbient{0.42f, 0.46f, 0.55f};
+    engine::Color nightAmbient{0.17f, 0.19f, 0.32f};
+    engine::Color nightFogColor{0.07f, 0.09f, 0.17f};
+    float nightFogDensity = 0.022f;
+
+    void Awake() override;
+    void Update() override;
+    void Toggle();
+    void Apply();
 };
 
 // A camera that follows a target smoothly, keeping `distance` from it and looking at it. Disabling

@@ -2,6 +2,7 @@
 // objectives, the out-of-arrows notice, fail with its hint and revive, complete with stars, cash,
 // gold, experience and the double-cash offer, and the rate dialog.
 #include "level/gameplay_script_handler.h"
+#include "level/loading_bar.h"
 #include "level/objective.h"
 #include "platform/engine/icons.h"
 #include "scenes/level_scene_parts.h"
@@ -18,28 +19,6 @@ namespace {
 
 constexpr Color kTitle{1.0f, 0.82f, 0.30f, 1};
 constexpr Color kSoft{1, 1, 1, 0.78f};
-
-// Fills the loading bar over the panel's five seconds.
-class LoadingBar : public Component {
-public:
-    Image* fill = nullptr;
-    float seconds = 5;
-    void OnEnable() override { shownAt_ = Time::time(); }
-    void Update() override {
-        if (fill) fill->fillAmount = Mathf::Clamp01((Time::time() - shownAt_) / seconds);
-    }
-
-private:
-    float shownAt_ = 0;
-};
-
-// A full-screen dialog: a dimmer that catches the pointer (child 0) and the window (child 1).
-GameObject* Dialog(GameObject* canvas, const char* name, Vector2 size) {
-    GameObject* d = ui::MakeRect(canvas, name, Place::Fill());
-    ui::MakePanel(d, "Shade", Place::Fill(), ui::style::Shade);
-    ui::MakePanel(d, "Window", Place::Center({0, 0}, size), ui::style::Dialog);
-    return d;
-}
 
 Text* Title(GameObject* d, const char* text, float y) {
     return ui::MakeLabel(d, "Title", text, Place::Center({0, y}, {900, 80}), {.fontSize = 58, .color = kTitle, .bold = true});
@@ -66,7 +45,7 @@ void BuildLoading(GameObject* canvas, Gameplay_Script_Handler& gsh) {
 }
 
 void BuildObjectiveDialog(GameObject* canvas, Gameplay_Script_Handler& gsh) {
-    GameObject* d = Dialog(canvas, "Objective Dialog", {1200, 820});
+    GameObject* d = ui::MakeDialog(canvas, "Objective Dialog", {1200, 820}, "Window", false);
     // Child 2 holds the mission sentence as its child 1, where the typewriter writes.
     GameObject* mission = ui::MakeRect(d, "Mission", Place::Center({0, 230}, {1080, 260}));
     ui::MakeLabel(mission, "Heading", "MISSION", Place::Top(70, 0), {.fontSize = 52, .color = kTitle, .bold = true});
@@ -100,7 +79,7 @@ void BuildObjectiveDialog(GameObject* canvas, Gameplay_Script_Handler& gsh) {
 }
 
 void BuildPause(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& objective) {
-    GameObject* d = Dialog(canvas, "Pause", {1000, 760});
+    GameObject* d = ui::MakeDialog(canvas, "Pause", {1000, 760}, "Window", false);
     Title(d, "PAUSED", 300);
     GameObject* list = ui::MakeRect(d, "Objectives", Place::Center({0, 90}, {860, 240}));
     for (int i = 0; i < 3; ++i) {
@@ -119,7 +98,7 @@ void BuildPause(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& obj
 }
 
 void BuildNotice(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& objective) {
-    GameObject* d = Dialog(canvas, "Notice", {1000, 560});
+    GameObject* d = ui::MakeDialog(canvas, "Notice", {1000, 560}, "Window", false);
     Title(d, "OUT OF ARROWS", 190);
     gsh.NoticeDialogText = ui::MakeLabel(d, "Text", "", Place::Center({0, 50}, {880, 150}), {.fontSize = 36, .color = Color::white()});
     IconButton(d, "Watch Video", "+2 ARROWS", Icon::Play, {-160, -150}, [&objective] { objective.WatchVideoToGetArrows(); },
@@ -131,7 +110,7 @@ void BuildNotice(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& ob
 }
 
 void BuildFail(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& objective) {
-    GameObject* d = Dialog(canvas, "Level Failed", {1100, 700});
+    GameObject* d = ui::MakeDialog(canvas, "Level Failed", {1100, 700}, "Window", false);
     Title(d, "MISSION FAILED", 250);
     gsh.failureReasonText = ui::MakeLabel(d, "Reason", "", Place::Center({0, 100}, {980, 140}), {.fontSize = 36, .color = Color::white()});
     Button* revive = IconButton(d, "Revive", "REVIVE", Icon::Play, {0, -50}, [&objective] { objective.WatchVideoToRevivePlayer(); },
@@ -144,7 +123,7 @@ void BuildFail(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& obje
 }
 
 void BuildComplete(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& objective) {
-    GameObject* d = Dialog(canvas, "Level Complete", {1300, 900});
+    GameObject* d = ui::MakeDialog(canvas, "Level Complete", {1300, 900}, "Window", false);
     Title(d, "MISSION COMPLETE", 370);
 
     GameObject* stars = ui::MakeRect(d, "Stars", Place::Center({0, 240}, {600, 150}));
@@ -195,7 +174,7 @@ void BuildComplete(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& 
 }
 
 void BuildRate(GameObject* canvas, Gameplay_Script_Handler& gsh) {
-    GameObject* d = Dialog(canvas, "Rate", {1000, 560});
+    GameObject* d = ui::MakeDialog(canvas, "Rate", {1000, 560}, "Window", false);
     Title(d, "ENJOYING QUIVER?", 180);
     ui::MakeLabel(d, "Text", "A RATING HELPS US MAKE MORE LEVELS.", Place::Center({0, 60}, {880, 80}), {.fontSize = 34, .color = kSoft});
     IconButton(d, "Rate", "RATE", Icon::Star, {0, -60}, [&gsh] { gsh.rateUSButton(); }, ui::style::Positive);

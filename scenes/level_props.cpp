@@ -20,18 +20,6 @@ constexpr Color kRoof{0.45f, 0.22f, 0.14f};
 constexpr Color kStone{0.55f, 0.54f, 0.50f};
 constexpr Color kEmber{1.0f, 0.55f, 0.15f};
 
-// A campfire's light, flickering.
-class Flicker : public Component {
-public:
-    Light* light = nullptr;
-    float base = 1.6f;
-    void Update() override {
-        if (!light) return;
-        const float t = Time::time();
-        light->intensity = base * (0.85f + 0.1f * std::sin(t * 13.f) + 0.05f * std::sin(t * 31.f + 1.3f));
-    }
-};
-
 std::shared_ptr<const Mesh> PropMesh(const std::string& kind) {
     static std::map<std::string, std::shared_ptr<const Mesh>> cache;
     if (auto it = cache.find(kind); it != cache.end()) return it->second;
@@ -131,7 +119,7 @@ void BuildProp(GameObject* g, const std::string& kind, bool night) {
         light->range = night ? 14.f : 6.f;
         light->intensity = night ? 1.8f : 0.6f;
         light->shadows = LightShadows::None;
-        auto* flicker = glow->AddComponent<Flicker>();
+        auto* flicker = glow->AddComponent<fps::LightFlicker>();
         flicker->light = light;
         flicker->base = light->intensity;
     }

@@ -4,18 +4,23 @@
 #include <map>
 
 #include "aiming/swipe_manager.h"
+#include "level/blast_flash.h"
 #include "level/destination.h"
 #include "level/drone.h"
+#include "level/drop_when_struck.h"
 #include "level/encounter_start_trigger.h"
 #include "level/enemy_enabler.h"
 #include "level/gameplay_script_handler.h"
+#include "level/gate_opener.h"
 #include "level/level_designer.h"
 #include "level/level_model.h"
 #include "level/level_switches.h"
 #include "level/level_triggers.h"
 #include "level/net_manager.h"
 #include "level/ragdoll_activator.h"
+#include "level/target_marker.h"
 #include "level/time_script.h"
+#include "level/tutorial_events.h"
 #include "platform/engine/shapes.h"
 #include "scenes/level_scene_parts.h"
 #include "scenes/level_sprites.h"
@@ -28,113 +33,6 @@ using namespace engine;
 using content::LevelSpec;
 
 namespace {
-
-// ---- small behaviours of the levels ------------------------------------------------------------
-
-// Opens the level's gate a moment after the objective dialog is closed.
-class GateOpener : public Component {
-public:
-    float delay = 1.5f;
-    void Start() override { StartRoutine(Open()); }
-
-private:
-    Routine Open() {
-        co_await WaitUntil([] {
-            Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
-            return !g || !g->objective_dailoug || !g->objective_dailoug->activeSelf();
-        });
-        co_await WaitForSeconds(delay);
-        if (LevelDesigner* d = LevelDesigner::instance.get()) d->playGateAnimation(true);
-    }
-};
-
-// Shows an object whenever this one is shown (the net's camera comes with the net).
-class ShowAlong : public Component {
-public:
-    GameObject* other = nullptr;
-    void OnEnable() override {
-        if (other) other->SetActive(true);
-    }
-};
-
-// Lets a struck knock-down log drop.
-class DropWhenStruck : public Component {
-public:
-    RagdollActivator* trigger = nullptr;
-    void Update() override {
-        if (!trigger || !trigger->once) return;
-        if (auto* body = GetComponent<Rigidbody>()) {
-            body->useGravity = true;
-            body->drag = 0;
-        }
-        SetEnabled(false);
-    }
-};
-
-// A bright ball that swells and fades where a drone blows up. It leaves the drone when it goes off,
-// so it outlives the drone's own hiding.
-class BlastFlash : public Component {
-public:
-    fps::Explosive* explosive = nullptr;
-    GameObject* flash = nullptr;
-    void Update() override {
-        if (!explosive || !flash || !explosive->exploded()) return;
-        flash->SetParent(nullptr, true);
-        flash->SetActive(true);
-        SetEnabled(false);
-    }
-};
-
-class Fade : public Component {
-public:
-    float seconds = 0.6f;
-    void OnEnable() override { left_ = seconds; }
-    void Update() override {
-        left_ -= Time::deltaTime();
-        transform().localScale = Vector3::one() * (0.5f + 3.5f * (seconds - left_));
-        if (left_ <= 0) gameObject()->SetActive(false);
-    }
-
-private:
-    float left_ = 0;
-};
-
-// The tutorial's scene events: once the enemies are out, a bandit under the crosshair locks the
-// target (the aim hint gives way to the fire hint and the fire control), and the breath hints go
-// when the shot has gone.
-class TutorialEvents : public Component {
-public:
-    SwipeManager* tutorial = nullptr;
-    GameObject* aimDisplay = nullptr;
-    void Update() override {
-        if (!tutorial) return;
-        // The aim hint is up (it comes a moment after the enemies): the player turns to a bandit.
-        const bool aiming = tutorial->aimingUIObject && tutorial->aimingUIObject->activeSelf();
-        if (!locked_ && tutorial->integer >= 3 && aiming)
-            if (GameObject* target = UnderCrosshair()) {
-                locked_ = true;
-                tutorial->LockTarget(target);
-            }
-        if (aimDisplay && !aimDisplay->activeInHierarchy() && tutorial->releaseObject && tutorial->releaseObject->activeSelf()) {
-            tutorial->releaseObject->SetActive(false);
-            if (tutorial->holdObject) tutorial->holdObject->SetActive(false);
-        }
-    }
-
-private:
-    GameObject* UnderCrosshair() const {
-        LevelModel* model = LevelModel::instance.get();
-        Camera* cam = Camera::main();
-        if (!model || !model->Enemies || !cam) return nullptr;
-        const Vector3 eye = cam->transform().position(), ahead = cam->transform().forward();
-        for (fps::EnemyDamage* e : model->Enemies->GetComponentsInChildren<fps::EnemyDamage>()) {
-            const Vector3 to = (e->transform().position() + Vector3{0, 1.2f, 0} - eye).normalized();
-            if (Vector3::Dot(to, ahead) > std::cos(6 * Mathf::Deg2Rad)) return e->gameObject();
-        }
-        return nullptr;
-    }
-    bool locked_ = false;
-};
 
 // ---- looks -----------------------------------------------------------------------------------
 
@@ -532,7 +430,9 @@ void BuildNet(const content::HangingSpec& spec, const LevelSpec& L, const LevelG
     c->depth = 2;
     c->fieldOfView = 55;
     cam->SetActive(false);
-    drop->AddComponent<ShowAlong>()->other = cam;
+    auto* camWithNet = drop->AddComponent<fps::ShowsWith>();
+    camWithNet->target = cam;
+    camWithNet->hidesWith = false;
     net->camera = cam;
     drop->SetActive(false);
 }
@@ -567,13 +467,6 @@ void BuildTutorial(GameObject* root, const Hud& hud) {
 }
 
 }  // namespace
-
-void MarkerWhileStanding::LateUpdate() {
-    const bool down = (enemy && (enemy->dead() || enemy->ragdolled())) || (drone && drone->once);
-    if (!down) return;
-    if (indicator) indicator->SetEnabled(false);
-    SetEnabled(false);
-}
 
 BuiltLevel BuildLevel(const LevelSpec& L, const Hud& hud) {
     const std::string tag = std::to_string(L.mode) + "-" + std::to_string(L.level + 1);

@@ -9,6 +9,7 @@
 #include "aiming/bow_loadout.h"
 #include "aiming/breath.h"
 #include "aiming/input_control.h"
+#include "level/backdrop_camera.h"
 #include "level/gameplay_script_handler.h"
 #include "level/level_kit_hooks.h"
 #include "level/objective.h"
@@ -26,46 +27,6 @@ using namespace engine;
 using namespace level_scene;
 
 namespace {
-
-// Motes of dust drifting in the light (only on devices with memory to spare).
-class DriftingMotes : public Component {
-public:
-    void Start() override {
-        for (int i = 0; i < gameObject()->childCount(); ++i) bases_.push_back(gameObject()->GetChild(i)->transform().localPosition);
-    }
-    void Update() override {
-        const float t = Time::time();
-        for (size_t i = 0; i < bases_.size(); ++i) {
-            const float k = static_cast<float>(i);
-            GameObject* m = gameObject()->GetChild(static_cast<int>(i));
-            m->transform().localPosition = bases_[i] + Vector3{std::sin(t * 0.3f + k) * 0.8f, std::sin(t * 0.5f + k * 1.7f) * 0.4f,
-                                                               std::cos(t * 0.25f + k * 0.6f) * 0.8f};
-        }
-    }
-
-private:
-    std::vector<Vector3> bases_;
-};
-
-// Follows the player with the motes, so they are always around.
-class FollowPlayer : public Component {
-public:
-    Transform* target = nullptr;
-    void LateUpdate() override {
-        if (target) transform().localPosition = target->position();
-    }
-};
-
-// Shows the level from the spawn point while the player's own view is gone (behind the end
-// dialogs, once the level hides the player).
-class BackdropCamera : public Component {
-public:
-    GameObject* playerRig = nullptr;
-    Camera* camera = nullptr;
-    void LateUpdate() override {
-        if (camera) camera->SetEnabled(!playerRig || !playerRig->activeInHierarchy());
-    }
-};
 
 // The bows of the armory, in its numbering: looks and timings.
 struct BowLook {
@@ -164,8 +125,8 @@ void BuildDust(Gameplay_Script_Handler& gsh, Transform* player) {
         mr->material = mote;
         mr->castShadows = false;
     }
-    dust->AddComponent<DriftingMotes>();
-    dust->AddComponent<FollowPlayer>()->target = player;
+    dust->AddComponent<fps::DriftingMotes>();
+    dust->AddComponent<fps::FollowPosition>()->target = player;
     gsh.dustParticles = {dust};
 }
 

@@ -9,7 +9,6 @@
 #include "scenes/level_content.h"
 
 namespace quiver {
-class Drone;
 class Gameplay_Script_Handler;
 class Objective;
 class InputControl;
@@ -51,14 +50,5 @@ struct BuiltLevel {
     engine::GameObject* env = nullptr;   // terrain, scenery and enemies; shown with the root
 };
 BuiltLevel BuildLevel(const content::LevelSpec& spec, const Hud& hud);
-
-// A target's on-screen marker goes away once the target is down.
-class MarkerWhileStanding : public engine::Component {
-public:
-    fps::TargetIndicator* indicator = nullptr;
-    fps::EnemyDamage* enemy = nullptr;
-    Drone* drone = nullptr;
-    void LateUpdate() override;
-};
 
 }  // namespace quiver::level_scene

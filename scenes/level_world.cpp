@@ -276,21 +276,7 @@ std::shared_ptr<Material> FigureMaterial() {
 
 namespace {
 
-class GrowWorld : public Component {
-public:
-    LevelSpec level;
-    void Awake() override {
-        const LevelGround ground(level.terrain);
-        Grow(level, ground, gameObject());
-    }
-    static void Grow(const LevelSpec& L, const LevelGround& ground, GameObject* env);
-};
-
-}  // namespace
-
-void BuildWorld(const LevelSpec& L, GameObject* env) { env->AddComponent<GrowWorld>()->level = L; }
-
-void GrowWorld::Grow(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
+void Grow(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
     BuildTerrain(L, ground, env);
     BuildScenery(L, ground, env);
     GameObject* props = GameObject::Create("Props", env);
@@ -299,6 +285,13 @@ void GrowWorld::Grow(const LevelSpec& L, const LevelGround& ground, GameObject* 
         GameObject* g = Place(p.kind.c_str(), props, ground.On(p.position), p.heading, p.scale);
         BuildProp(g, p.kind, night);
     }
+}
+
+}  // namespace
+
+// The world grows when the level is first shown: levels never played cost nothing.
+void BuildWorld(const LevelSpec& L, GameObject* env) {
+    env->AddComponent<fps::BuildOnWake>()->build = [L](GameObject& g) { Grow(L, LevelGround(L.terrain), &g); };
 }
 
 }  // namespace quiver::level_scene

@@ -14,13 +14,6 @@ using namespace engine;
 
 namespace {
 
-GameObject* Dialog(GameObject* parent, const char* name, Vector2 size) {
-    GameObject* shade = ui::MakePanel(parent, name, ui::Place::Fill(), ui::style::Shade);
-    ui::MakePanel(shade, "Box", ui::Place::Center({0, 0}, size), ui::style::Dialog);
-    shade->SetActive(false);
-    return shade;
-}
-
 bool AnyPanelShowing(const Menu& m) {
     for (const GameObject* g : {m.MainMenu, m.ModeSelection, m.LevelSelection, m.Upgrades})
         if (g && g->activeSelf()) return true;
@@ -30,7 +23,7 @@ bool AnyPanelShowing(const Menu& m) {
 void BuildPowerDialog(Build& b) {
     Menu& m = *b.menu;
     EconomyManager& econ = *b.econ;
-    m.UserPowerUI = Dialog(b.canvas, "PowerDialog", {1000, 720});
+    m.UserPowerUI = ui::MakeDialog(b.canvas, "PowerDialog", {1000, 720}, "Box", true);
     GameObject* box = m.UserPowerUI->FindChild("Box");
     ui::MakeImage(box, "Icon", Icons::Get(Icon::Power, 96), ui::Place::Top(96, -30, 96));
     ui::MakeLabel(box, "Title", "POWER", ui::Place::Top(80, -130), {.fontSize = 56, .bold = true});
@@ -53,7 +46,7 @@ void BuildPowerDialog(Build& b) {
     }, ui::style::Secondary);
     ui::MakeImage(box->FindChild("Close"), "Icon", Icons::Get(Icon::Close, 56, true), ui::Place::Center({0, 0}, {56, 56}));
 
-    econ.NoRewardedPanel = Dialog(b.canvas, "NoRewarded", {820, 420});
+    econ.NoRewardedPanel = ui::MakeDialog(b.canvas, "NoRewarded", {820, 420}, "Box", true);
     GameObject* note = econ.NoRewardedPanel->FindChild("Box");
     ui::MakeLabel(note, "Text", "NO VIDEO IS AVAILABLE RIGHT NOW.\nPLEASE TRY AGAIN LATER.", ui::Place::Center({0, 50}, {740, 160}),
                   {.fontSize = 36});
@@ -63,7 +56,7 @@ void BuildPowerDialog(Build& b) {
 void BuildRequiredWeaponDialog(Build& b) {
     Menu& m = *b.menu;
     EconomyUI& ui = b.ui();
-    ui.requiredWeaponDialog = Dialog(b.canvas, "RequiredWeapon", {1000, 620});
+    ui.requiredWeaponDialog = ui::MakeDialog(b.canvas, "RequiredWeapon", {1000, 620}, "Box", true);
     GameObject* box = ui.requiredWeaponDialog->FindChild("Box");
     ui::MakeImage(box, "Icon", Icons::Get(Icon::Bow, 96), ui::Place::Top(96, -30, 96));
     ui.requiredWeaponHeadingText = ui::MakeLabel(box, "Heading", "REQUIRED WEAPON", ui::Place::Top(80, -130), {.fontSize = 52, .bold = true});
@@ -88,7 +81,7 @@ void BuildDailyBonusDialog(Build& b) {
     bonus.cashSprite02 = Icons::Get(Icon::Cash, 128);
     bonus.goldSprite01 = Icons::Get(Icon::Coin, 96);
     bonus.goldSprite02 = Icons::Get(Icon::Gold, 128);
-    bonus.dailyBonusUIObject = Dialog(b.canvas, "DailyBonus", {1780, 640});
+    bonus.dailyBonusUIObject = ui::MakeDialog(b.canvas, "DailyBonus", {1780, 640}, "Box", true);
     GameObject* box = bonus.dailyBonusUIObject->FindChild("Box");
     ui::MakeLabel(box, "Title", "DAILY BONUS", ui::Place::Top(80, -26), {.fontSize = 56, .bold = true});
     ui::MakeLabel(box, "Info", "COME BACK EVERY DAY FOR A BIGGER REWARD", ui::Place::Top(50, -100), {.fontSize = 30});
@@ -114,7 +107,7 @@ void BuildDailyBonusDialog(Build& b) {
 
 void BuildExitDialog(Build& b) {
     Menu& m = *b.menu;
-    m.exit_dialogue = Dialog(b.canvas, "ExitDialog", {820, 420});
+    m.exit_dialogue = ui::MakeDialog(b.canvas, "ExitDialog", {820, 420}, "Box", true);
     GameObject* box = m.exit_dialogue->FindChild("Box");
     ui::MakeLabel(box, "Text", "LEAVE THE FOREST?", ui::Place::Center({0, 60}, {740, 120}), {.fontSize = 48, .bold = true});
     ui::MakeTextButton(box, "Yes", "QUIT", ui::Place::Bottom({-160, 40}, {280, 96}), [&m] { m.exitGame(); });

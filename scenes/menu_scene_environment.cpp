@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/shapes.h"
+#include "platform/fpskit.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/scatter.h"
 
@@ -12,6 +13,8 @@ using namespace engine;
 
 namespace {
 
+// The weapons on display turn slowly about their vertical axis, degrees per second.
+constexpr float kDisplayTurn = 25;
 
 // A clearing in front of the camera, hills behind it.
 float Ground(float x, float z) {
@@ -32,28 +35,6 @@ GameObject* Prop(const char* name, GameObject* parent, std::shared_ptr<const Mes
     r->material = std::move(material);
     return g;
 }
-
-// Turns its object slowly about the vertical axis (the weapon on display).
-class Turntable : public Component {
-public:
-    float degreesPerSecond = 25;
-    void Update() override {
-        transform().localRotation = transform().localRotation * Quaternion::Euler(0, degreesPerSecond * Time::deltaTime(), 0);
-    }
-};
-
-// Shows its target while this object is active and hides it otherwise: the 3D weapon display
-// follows the armory panel.
-class ShowsWith : public Component {
-public:
-    GameObject* target = nullptr;
-    void OnEnable() override {
-        if (target) target->SetActive(true);
-    }
-    void OnDisable() override {
-        if (target) target->SetActive(false);
-    }
-};
 
 }  // namespace
 
@@ -129,7 +110,7 @@ void BuildWeaponShowcase(Build& b) {
     for (size_t n = 0; n < b.econ->bowEconomy.size(); ++n) {
         GameObject* bow = Prop(("Bow" + std::to_string(n + 1)).c_str(), bows,
                                Shapes::Share(Shapes::Bow(1.4f, woods[n % 5])), material, {0, 0, 0}, 90, 1);
-        bow->AddComponent<Turntable>();
+        bow->AddComponent<fps::Rotor>()->speed = kDisplayTurn;
         b.econ->bowEconomy[n].bowObject = bow;
     }
     GameObject* arrows = GameObject::Create("Arrows", showcase);
@@ -140,11 +121,11 @@ void BuildWeaponShowcase(Build& b) {
         GameObject* arrow = Prop(("Arrow" + std::to_string(n + 1)).c_str(), arrows,
                                  Shapes::Share(Shapes::Arrow(0.9f, {0.78f, 0.66f, 0.45f}, heads[n % 4])), material,
                                  {0, 0, -0.45f}, 90, 1);
-        arrow->AddComponent<Turntable>();
+        arrow->AddComponent<fps::Rotor>()->speed = kDisplayTurn;
         b.econ->arrowEconomy[n].arrowObject = arrow;
     }
     showcase->SetActive(false);
-    if (b.menu->Upgrades) b.menu->Upgrades->AddComponent<ShowsWith>()->target = showcase;
+    if (b.menu->Upgrades) b.menu->Upgrades->AddComponent<fps::ShowsWith>()->target = showcase;
 }
 
 }  // namespace quiver::menu_scene

@@ -10,13 +10,6 @@ using namespace engine;
 
 namespace {
 
-GameObject* Dialog(GameObject* parent, const char* name, Vector2 size) {
-    GameObject* shade = ui::MakePanel(parent, name, ui::Place::Fill(), ui::style::Shade);
-    ui::MakePanel(shade, "Box", ui::Place::Center({0, 0}, size), ui::style::Dialog);
-    shade->SetActive(false);
-    return shade;
-}
-
 // A settings switch: the button's child "Switch" shows the on or off sprite.
 Image* Switch(GameObject* box, const char* name, const char* label, float y, bool on, Menu& m, void (Menu::*flip)()) {
     GameObject* row = ui::MakeRect(box, name, ui::Place::Center({0, y}, {640, 110}));
@@ -78,7 +71,7 @@ void BuildMainMenu(Build& b) {
     // sound the player hears off.
     m.toggleOnSprite = Icons::Panel({200, 96}, {.fill = {0.25f, 0.72f, 0.35f, 1}, .radius = 48});
     m.toggleOffSprite = Icons::Panel({200, 96}, {.fill = {0.45f, 0.45f, 0.48f, 1}, .radius = 48});
-    GameObject* settings = Dialog(canvas, "Settings", {820, 560});
+    GameObject* settings = ui::MakeDialog(canvas, "Settings", {820, 560}, "Box", true);
     GameObject* box = settings->FindChild("Box");
     ui::MakeLabel(box, "Title", "SETTINGS", ui::Place::Top(90, -30), {.fontSize = 56, .bold = true});
     m.musicImage = Switch(box, "Music", "MUSIC", 80, Constants::GetMusicStatus() != 0, m, &Menu::Music);
@@ -86,7 +79,7 @@ void BuildMainMenu(Build& b) {
     ui::MakeTextButton(box, "Close", "CLOSE", ui::Place::Bottom({0, 40}, {300, 96}), [&m, settings] { m.ObjectDisabler(settings); });
 
     // Duel entry: connecting takes the entry fee; the duel itself joins later.
-    m.PVPMenu = Dialog(canvas, "PVPMenu", {1000, 620});
+    m.PVPMenu = ui::MakeDialog(canvas, "PVPMenu", {1000, 620}, "Box", true);
     GameObject* duel = m.PVPMenu->FindChild("Box");
     ui::MakeLabel(duel, "Title", "ONLINE DUEL", ui::Place::Top(90, -30), {.fontSize = 56, .bold = true});
     ui::MakeLabel(duel, "Info", "ENTRY 2000 CASH\nA WIN PAYS 4000, A DRAW 2000", ui::Place::Center({0, 50}, {900, 160}), {.fontSize = 38});

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/engine/icons.h"
 #include "platform/engine/shapes.h"
+#include "platform/fpskit.h"
 #include "scenes/scatter.h"
 
 namespace quiver {
@@ -15,63 +16,6 @@ namespace quiver {
 using namespace engine;
 
 namespace {
-
-// ---- small behaviours of the scene -------------------------------------------------------------
-
-class Spinner : public Component {
-public:
-    Vector3 degreesPerSecond{0, 720, 0};
-    void Update() override { transform().localRotation = transform().localRotation * Quaternion::Euler(degreesPerSecond * Time::deltaTime()); }
-};
-
-class Hover : public Component {
-public:
-    float amplitude = 0.25f, speed = 1.6f;
-    void Start() override { base_ = transform().localPosition; }
-    void Update() override {
-        transform().localPosition = base_ + Vector3{0, amplitude * std::sin(Time::time() * speed), 0};
-    }
-
-private:
-    Vector3 base_;
-};
-
-// Runs the marker's chevrons forward by scrolling its texture.
-class ScrollingMarker : public Component {
-public:
-    std::shared_ptr<Material> material;
-    float speed = 0.8f;
-    void Update() override { material->mainTextureOffset = {-speed * Time::time(), 0}; }
-};
-
-// Day and night: sky, ambient light, fog and which light shines.
-class ShowcaseWeather : public Component {
-public:
-    GameObject* sun = nullptr;
-    GameObject* moon = nullptr;
-    Text* label = nullptr;
-    bool night = false;
-
-    void Awake() override { Apply(); }
-    void Update() override {
-        if (Input::GetKeyDown(KeyCode::Space)) Toggle();
-    }
-    void Toggle() {
-        night = !night;
-        Apply();
-    }
-    void Apply() {
-        RenderSettings::skybox = night ? Skybox::Night : Skybox::Day;
-        RenderSettings::ambientLight = night ? Color{0.17f, 0.19f, 0.32f} : Color{0.42f, 0.46f, 0.55f};
-        RenderSettings::fog = night;
-        RenderSettings::fogMode = FogMode::Exponential;
-        RenderSettings::fogColor = {0.07f, 0.09f, 0.17f};
-        RenderSettings::fogDensity = 0.022f;
-        sun->SetActive(!night);
-        moon->SetActive(night);
-        if (label) label->SetText(night ? "NIGHT" : "DAY");
-    }
-};
 
 // ---- scenery -----------------------------------------------------------------------------------
 
@@ -175,12 +119,12 @@ void BuildTargets(GameObject* world, const std::shared_ptr<Material>& figures) {
     GameObject* drone = GameObject::Create("Drone", targets);
     drone->transform().localPosition = {2.5f, 3.8f, 3};
     drone->transform().localRotation = Quaternion::Euler(0, 25, 0);
-    drone->AddComponent<Hover>();
+    drone->AddComponent<fps::Hover>();
     AddMesh(drone, Shapes::Share(Shapes::DroneBody(1.2f)), figures);
     const auto rotor = Shapes::Share(Shapes::DroneRotor(1.2f));
     for (int i = 0; i < 4; ++i) {
         GameObject* r = Prop("Rotor", drone, rotor, figures, Shapes::DroneRotorOffset(i, 1.2f), 30.f * static_cast<float>(i));
-        r->AddComponent<Spinner>()->degreesPerSecond = {0, i % 2 ? 900.f : -900.f, 0};
+        r->AddComponent<fps::Rotor>()->speed = i % 2 ? 900.f : -900.f;
     }
 
     // A ground marker whose chevrons run towards the targets.
@@ -192,7 +136,7 @@ void BuildTargets(GameObject* world, const std::shared_ptr<Material>& figures) {
     GameObject* marker = Prop("Marker", world, Shapes::Share(Shapes::Plane({9, 1.3f}, Color::white(), {7, 1})), markerMaterial,
                               {0, 0.05f, -5.5f}, -90);
     marker->GetComponent<MeshRenderer>()->castShadows = false;
-    marker->AddComponent<ScrollingMarker>()->material = markerMaterial;
+    marker->AddComponent<fps::ScrollingTexture>()->material = markerMaterial;
 }
 
 GameObject* BuildCamera(const std::shared_ptr<Material>& figures) {
@@ -277,7 +221,7 @@ struct Ui {
     }
 };
 
-void BuildHud(GameObject* canvasObject, ShowcaseWeather* weather) {
+void BuildHud(GameObject* canvasObject, fps::DayNightSwitch* weather) {
     const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomLeft{0, 0}, bottomRight{1, 0}, bottom{0.5f, 0}, centre{0.5f, 0.5f};
 
     // Title, with a two-line note.
@@ -412,7 +356,7 @@ void BuildShowcaseScene(const ShowcaseOptions& options) {
     GameObject* hud = GameObject::Create("HUD");
     hud->AddComponent<RectTransform>();
     hud->AddComponent<Canvas>();
-    auto* weather = hud->AddComponent<ShowcaseWeather>();
+    auto* weather = hud->AddComponent<fps::DayNightSwitch>();
     weather->sun = sun;
     weather->moon = moon;
     weather->night = options.night;

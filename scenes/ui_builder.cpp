@@ -49,6 +49,14 @@ GameObject* MakePanel(GameObject* parent, std::string name, const Place& place, 
     return g;
 }
 
+GameObject* MakeDialog(GameObject* parent, std::string name, Vector2 size, std::string window, bool hidden) {
+    GameObject* d = MakeRect(parent, std::move(name), Place::Fill());
+    MakePanel(d, "Shade", Place::Fill(), style::Shade);
+    MakePanel(d, std::move(window), Place::Center({0, 0}, size), style::Dialog);
+    if (hidden) d->SetActive(false);
+    return d;
+}
+
 Text* MakeLabel(GameObject* parent, std::string name, std::string text, const Place& place, const TextStyle& style) {
     GameObject* g = MakeRect(parent, std::move(name), place);
     auto* t = g->AddComponent<Text>();

@@ -90,6 +90,10 @@ engine::Button* MakeButton(engine::GameObject* parent, std::string name, const P
 // A button with a centred label (its child "Label").
 engine::Button* MakeTextButton(engine::GameObject* parent, std::string name, std::string label, const Place& place,
                                std::function<void()> onClick, const ButtonStyle& style = style::Primary);
+// A full-screen dialog: a dimmer that catches the pointer (child 0, "Shade") and a window centred
+// over it (child 1, named `window`). With `hidden` it is hidden before anything is put in it.
+engine::GameObject* MakeDialog(engine::GameObject* parent, std::string name, engine::Vector2 size, std::string window,
+                               bool hidden);
 // A horizontal slider with a fill and a handle.
 engine::Slider* MakeSlider(engine::GameObject* parent, std::string name, const Place& place, float minValue, float maxValue,
                            float value, std::function<void(float)> onValueChanged = {});

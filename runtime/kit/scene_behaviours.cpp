@@ -40,6 +40,18 @@ void PathMover::Update() {
 
 void Rotor::Update() { transform().Rotate(axis * (speed * Time::deltaTime())); }
 
+void BuildOnWake::Awake() {
+    if (build) build(*gameObject());
+}
+
+void ShowsWith::OnEnable() {
+    if (target) target->SetActive(true);
+}
+
+void ShowsWith::OnDisable() {
+    if (target && hidesWith) target->SetActive(false);
+}
+
 void SmoothFollow::LateUpdate() {
     GameObject* t = target.get();
     if (!t) return;
