@@ -17,6 +17,7 @@
 #include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/log.h"
+#include "runtime/net/net_service.h"
 #include "runtime/store/data_directory.h"
 #include "runtime/store/sqlite_store.h"
 #include "runtime/store/store_error.h"
@@ -126,6 +127,8 @@ int Run(const Options& o) {
     config.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
     if (o.headless) config.screenSize = {1920, 1080};
     engine::Engine engine(config);
+    // The duel's room server connection; idle until the duel panel connects.
+    net::NetService network(engine);
     engine::Random::InitState(o.seed ? *o.seed : static_cast<unsigned>(std::time(nullptr)));
     engine::Debug::Log("quiver " + engine.version() + (o.headless ? " (headless)" : "") + ", data in " +
                        dataDir.string() + ", content in " + engine::Application::contentDirectory());

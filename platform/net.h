@@ -48,6 +48,7 @@ using engine::Vector3;
 class Player;
 class Room;
 class NetworkView;
+class NetClient;  // the backend's connection (runtime)
 
 // Who receives a raised event or a remote call. All includes the sender: its copy comes back
 // through the server in the room's order, like everyone else's.
@@ -79,8 +80,9 @@ enum class ClientState {
 
 // What the game hears from the service. Register a target with Network::AddCallbackTarget, or
 // derive a component from NetworkBehaviour, which registers itself while enabled. Targets are
-// called in the order they were added; a target added or removed during a callback takes effect
-// from the next message on. Every callback runs on the main thread in the frame's input stage.
+// called in the order they were added; a target added during a callback hears from the next
+// message on, a target removed during one is not called again. Every callback runs on the main
+// thread in the frame's input stage.
 class NetworkCallbacks {
 public:
     virtual ~NetworkCallbacks() = default;
@@ -164,6 +166,7 @@ public:
 
 private:
     friend struct PlayerAccess;
+    NetClient* client_ = nullptr;
     int actorNumber_ = 0;
     std::string nickName_;
     bool isLocal_ = false;
@@ -190,6 +193,7 @@ public:
 
 private:
     friend struct RoomAccess;
+    NetClient* client_ = nullptr;
     std::string name_;
     int maxPlayers_ = 0;
     int masterClientId_ = 0;

@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
   libbullet-dev libenet-dev libcurl4-openssl-dev
+  redis-server libhiredis-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   xvfb xauth libgl1-mesa-dri
 )
