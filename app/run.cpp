@@ -18,6 +18,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/log.h"
 #include "runtime/net/net_service.h"
+#include "server/room_server.h"
 #include "runtime/store/data_directory.h"
 #include "runtime/store/sqlite_store.h"
 #include "runtime/store/store_error.h"
@@ -127,8 +128,19 @@ int Run(const Options& o) {
     config.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
     if (o.headless) config.screenSize = {1920, 1080};
     engine::Engine engine(config);
-    // The duel's room server connection; idle until the duel panel connects.
-    net::NetService network(engine);
+    // The duel's room server connection, idle until the duel panel connects. With the loopback
+    // default and no server there, this game hosts one, so two games on one machine can duel.
+    duelserver::ServerThread localDuelServer;
+    net::NetServiceOptions netOptions;
+    netOptions.startLocalServer = [&localDuelServer](int port) {
+        duelserver::ServerConfig c;
+        c.bindAddress = net::kDefaultServerHost;
+        c.port = port;
+        c.log = [](const std::string& line) { engine::Log::Write(engine::LogLevel::Info, "duel server: " + line); };
+        std::string error;  // the port is taken: a server (or something else) listens there already
+        return localDuelServer.Start(std::move(c), error);
+    };
+    net::NetService network(engine, netOptions);
     engine::Random::InitState(o.seed ? *o.seed : static_cast<unsigned>(std::time(nullptr)));
     engine::Debug::Log("quiver " + engine.version() + (o.headless ? " (headless)" : "") + ", data in " +
                        dataDir.string() + ", content in " + engine::Application::contentDirectory());

@@ -3,7 +3,6 @@
 #include "platform/engine/settings.h"
 #include "runtime/core/log.h"
 #include "runtime/net/registry.h"
-#include "server/room_server.h"
 
 namespace net {
 
@@ -61,19 +60,15 @@ NetService::~NetService() {
     if (gCurrent == this) gCurrent = nullptr;
     client_.Disconnect("the game is closing");
     client_.Pump();
-    if (embedded_) embedded_->Stop();
 }
 
 NetService* NetService::current() { return gCurrent; }
-
-bool NetService::embeddedServerRunning() const { return embedded_ && embedded_->running(); }
-int NetService::embeddedServerPort() const { return embedded_ ? embedded_->port() : 0; }
 
 bool NetService::Connect(std::string_view gameVersion) {
     if (client_.state() != ClientState::Disconnected || client_.HasIncoming()) return false;
     std::string address = options_.address;
     if (address.empty()) address = engine::PlayerSettings::GetString("duelServer").value_or("");
-    const std::string fallback = std::string(kDefaultServerHost) + ":" + std::to_string(kDefaultServerPort);
+    const std::string fallback = std::string(kDefaultServerHost) + ":" + std::to_string(options_.defaultPort);
     if (address.empty()) address = fallback;
     std::string host;
     int port = 0;
@@ -81,18 +76,10 @@ bool NetService::Connect(std::string_view gameVersion) {
         engine::Debug::LogError("net: the duel server address \"" + address + "\" is not host:port");
         return false;
     }
-    if (options_.embeddedServer && host == kDefaultServerHost && port == kDefaultServerPort && !embeddedServerRunning()) {
-        // Nothing bound there yet means no server: host one here for this machine's games.
-        auto server = std::make_unique<duelserver::ServerThread>();
-        duelserver::ServerConfig config;
-        config.bindAddress = kDefaultServerHost;
-        config.port = kDefaultServerPort;
-        config.log = [](const std::string& line) { engine::Log::Write(engine::LogLevel::Info, "duel server: " + line); };
-        std::string error;
-        if (server->Start(config, error)) {
-            engine::Debug::Log("net: no duel server answered on " + fallback + "; started one inside the game");
-            embedded_ = std::move(server);
-        }
+    if (options_.startLocalServer && !hostsLocalServer_ && host == kDefaultServerHost && port == options_.defaultPort &&
+        options_.startLocalServer(port)) {
+        hostsLocalServer_ = true;
+        engine::Debug::Log("net: no duel server answered on " + fallback + "; this game hosts one now");
     }
     const std::string nick = detail::registry().nickName;
     if (!client_.Connect(host, port, gameVersion, nick, options_.connectTimeoutSeconds)) {

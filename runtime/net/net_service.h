@@ -6,18 +6,16 @@
 // the room is pending, the room's later messages wait for the new scene.
 //
 // Constructing one installs it as the service behind net::Network (one at a time); destroying it
-// disconnects and uninstalls it. When the address is the loopback default and nothing listens
-// there, Connect starts a room server inside this process first (stopped with the service).
+// disconnects and uninstalls it. When the address is the loopback default, Connect first asks
+// `startLocalServer` (given by the app, which owns the room server) to host one in this process
+// if none runs there yet.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/net.h"
 #include "runtime/core/engine.h"
 #include "runtime/net/client.h"
-
-namespace duelserver {
-class ServerThread;
-}
 
 namespace net {
 
@@ -27,8 +25,11 @@ constexpr int kDefaultServerPort = 7770;
 struct NetServiceOptions {
     // "host:port" of the room server; empty: the player setting "duelServer", else the default.
     std::string address;
-    // Start a server in this process when the address is the loopback default and none runs.
-    bool embeddedServer = true;
+    // The loopback default's port (tests move it off the real one).
+    int defaultPort = kDefaultServerPort;
+    // Called before connecting to the loopback default: starts a room server in this process on
+    // that port unless something already listens there (true when it started one). Null: never.
+    std::function<bool(int port)> startLocalServer;
     double connectTimeoutSeconds = 5;
 };
 
@@ -44,9 +45,8 @@ public:
     void PollInput(engine::InputState&) override;
 
     NetClient& client() { return client_; }
-    // The server this service started inside the game, if any.
-    bool embeddedServerRunning() const;
-    int embeddedServerPort() const;
+    // Whether startLocalServer has started a server for this game.
+    bool hostsLocalServer() const { return hostsLocalServer_; }
 
     // net::Network's operations.
     bool Connect(std::string_view gameVersion);
@@ -67,7 +67,7 @@ private:
     engine::Engine& engine_;
     NetServiceOptions options_;
     NetClient client_;
-    std::unique_ptr<duelserver::ServerThread> embedded_;
+    bool hostsLocalServer_ = false;
     std::map<uint32_t, engine::Ref<engine::GameObject>> views_;
     std::shared_ptr<engine::AsyncOperation> hold_;
 };
