@@ -1,0 +1,2 @@
+// Aiming that includes the level above it.
+#include "level/level_model.h"

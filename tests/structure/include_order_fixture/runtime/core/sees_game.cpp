@@ -1,0 +1,2 @@
+// The runtime reaching into the game.
+#include "store/constants.h"

@@ -1,0 +1,3 @@
+// A builder with a behaviour of its own.
+#include "platform/engine.h"
+class Spinner : public engine::Component {};
