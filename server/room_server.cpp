@@ -462,7 +462,7 @@ void RoomServer::Periodic() {
             if (static_cast<int>(room->members.size()) < room->maxPlayers) open.push_back(id);
         directory_->Tick(open);
     }
-    if (now - lastStatus_ >= 60.0) Log(StatusLine());
+    if (now - lastStatus_ >= config_.statusIntervalSeconds) Log(StatusLine());
 }
 
 std::string RoomServer::StatusLine() {
@@ -507,7 +507,8 @@ void RoomServer::Shutdown(const std::string& reason) {
         if (ev.type == ENET_EVENT_TYPE_DISCONNECT) clients_.erase(ev.peer);
         else if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
     }
-    for (auto& [peer, c] : clients_) enet_peer_reset(peer);
+    for (auto& [peer, c] : clients_) enet_peer_disconnect_now(peer, 0);
+    enet_host_flush(host_);
     clients_.clear();
     rooms_.clear();
     if (directory_) directory_->Close();

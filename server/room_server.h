@@ -44,6 +44,7 @@ struct ServerConfig {
     double livenessSeconds = 3;         // a silent server's rooms leave the directory after this
     int maxObjectsPerPlayer = 1024;     // live networked objects per player in a room
     int maxKeysPerTable = 64;
+    double statusIntervalSeconds = 60;  // how often the status line is logged
     std::function<void(const std::string&)> log;  // every log line; null: stderr
 };
 

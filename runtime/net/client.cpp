@@ -49,7 +49,6 @@ bool NetClient::Connect(const std::string& host, int port, std::string_view game
     nick_ = std::string(nick);
     timeoutSeconds_ = timeoutSeconds;
     inbox_.clear();
-    byeReason_.clear();
     redirect_.reset();
     state_ = ClientState::Connecting;
     OpenPeer(host, port);
@@ -123,8 +122,7 @@ void NetClient::Pump() {
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
                 peer_ = nullptr;
-                if (!byeReason_.empty()) Fail(byeReason_);
-                else if (handshaking_) Fail("no answer from " + address_);
+                if (handshaking_) Fail("no answer from " + address_);
                 else Fail("connection lost");
                 break;
             default: break;
@@ -165,9 +163,10 @@ void NetClient::OnPacket(const uint8_t* data, size_t size) {
             return;
         }
         case Msg::Bye: {
-            byeReason_ = r.Str();
-            if (byeReason_.empty()) byeReason_ = "disconnected by the server";
-            return;
+            // The server is done with this client: no need to wait for the connection to wind down.
+            std::string reason = r.Str();
+            ClosePeer();
+            return Fail(reason.empty() ? "disconnected by the server" : reason);
         }
         case Msg::Redirect: {
             std::string host = r.Str(255);

@@ -140,7 +140,6 @@ private:
     ENetPeer* peer_ = nullptr;
     ClientState state_ = ClientState::Disconnected;
     std::string gameVersion_, nick_, address_;
-    std::string byeReason_;
     double connectDeadline_ = 0, timeoutSeconds_ = 5;
     bool handshaking_ = false;
     struct Redirect {

@@ -1,0 +1,66 @@
+#pragma once
+// A real redis-server on a free loopback port, started for one test and stopped after it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "child_process.h"
+#include "net_fixture.h"
+#include "server/directory.h"
+
+namespace nettest {
+
+inline int FreeTcpPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+inline std::string RedisServerPath() {
+    for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"})
+        if (std::filesystem::exists(p)) return p;
+    return {};
+}
+
+class RedisServer {
+public:
+    bool Start() {
+        const std::string path = RedisServerPath();
+        if (path.empty()) return false;
+        port_ = FreeTcpPort();
+        if (!process_.Start({path, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+                             "--appendonly", "no", "--protected-mode", "yes"}))
+            return false;
+        return !process_.WaitFor("Ready to accept connections").empty();
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string Output() { return process_.Output(); }
+
+private:
+    int port_ = 0;
+    ChildProcess process_;
+};
+
+// Starts Redis or skips the test where redis-server is not installed.
+#define QUIVER_START_REDIS(redis)                                                                      \
+    if (nettest::RedisServerPath().empty()) GTEST_SKIP() << "redis-server is not installed";           \
+    ASSERT_TRUE((redis).Start()) << (redis).Output()
+
+inline duelserver::ServerConfig OnRedis(const std::string& redis, const std::string& id) {
+    duelserver::ServerConfig c;
+    c.redis = redis;
+    c.serverId = id;
+    return c;
+}
+
+}  // namespace nettest
