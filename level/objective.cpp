@@ -62,8 +62,8 @@ void Objective::OnLevelComplete() {
     const int experience = Constants::GetLevelCardUserLevel(level);
     AddUserPoints(experience);
     // Paid on every completion, whatever the stars.
-    Constants::SetCoins(Constants::GetCoins() + Constants::GetLevelCardRewardCash(level));
-    Constants::SetGold(Constants::GetGold() + Constants::GetLevelCardRewardGold(level));
+    Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), Constants::GetLevelCardRewardCash(level)));
+    Constants::SetGold(Constants::SaturatingAdd(Constants::GetGold(), Constants::GetLevelCardRewardGold(level)));
 
     if (mode == 0) {
         if (Constants::GetLevelCardEarnedStars(level) < earnedStarsCount) Constants::SetLevelCardEarnedStars(level, earnedStarsCount);
@@ -131,12 +131,13 @@ void Objective::AddUserPoints(int pointsToAdd) {
     const int progress = Constants::GetUserLevelProgress();
     const int userLevel = Constants::GetUserLevel();
     const int threshold = Constants::UserPointsForLevel(userLevel);
+    const int reached = Constants::SaturatingAdd(progress, pointsToAdd);
     // At most one user level per completion; a surplus stays in the progress.
-    if (progress + pointsToAdd >= threshold) {
-        Constants::SetUserLevel(userLevel + 1);
-        Constants::SetUserLevelProgress(progress + pointsToAdd - threshold);
+    if (reached >= threshold) {
+        Constants::SetUserLevel(Constants::SaturatingAdd(userLevel, 1));
+        Constants::SetUserLevelProgress(reached - threshold);
     } else {
-        Constants::SetUserLevelProgress(progress + pointsToAdd);
+        Constants::SetUserLevelProgress(reached);
     }
 }
 
@@ -208,7 +209,7 @@ void Objective::RewardedVideoComplete() {
 
 void Objective::DoubleCoinsReward() {
     // The level's cash a second time; gold is not doubled and the dialog's cash text stays.
-    Constants::SetCoins(Constants::GetCoins() + Constants::GetLevelCardRewardCash(CurrentLevel()));
+    Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), Constants::GetLevelCardRewardCash(CurrentLevel())));
     Show(watchVideoForDoubleCoins, false);
 }
 

@@ -86,9 +86,9 @@ void DailyBonus::GiveBonus(int bonusID) {
         else
             econ->AddCashAnimation(day.bonusAmount);
     } else if (day.bonusType == BonusType::Gold) {
-        Constants::SetGold(Constants::GetGold() + day.bonusAmount);
+        Constants::SetGold(Constants::SaturatingAdd(Constants::GetGold(), day.bonusAmount));
     } else {
-        Constants::SetCoins(Constants::GetCoins() + day.bonusAmount);
+        Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), day.bonusAmount));
     }
     if (day.bonusButton) day.bonusButton->interactable = false;
     Constants::SetDailyBonusDontShowAgain(0);

@@ -550,11 +550,11 @@ Routine EconomyManager::CurrencyChange(PendingChange change, double waitSeconds)
 void EconomyManager::ApplyChange(const PendingChange& change) {
     // Added to the stored value as it is now, so changes running at the same time all count.
     if (change.gold) {
-        Constants::SetGold(Constants::GetGold() + change.amount);
+        Constants::SetGold(Constants::SaturatingAdd(Constants::GetGold(), change.amount));
         currentGoldCoins = Constants::GetGold();
         SetText(economyUI.GoldCoinsText, std::to_string(currentGoldCoins));
     } else {
-        Constants::SetCoins(Constants::GetCoins() + change.amount);
+        Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), change.amount));
         currentCash = Constants::GetCoins();
         SetText(economyUI.CashText, std::to_string(currentCash));
     }

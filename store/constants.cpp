@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "platform/engine/store.h"
 
@@ -61,6 +63,11 @@ std::string Constants::GetApplicationVersion() { return PlayerPrefs::GetString(A
 void Constants::SetApplicationVersion(std::string_view value) { PlayerPrefs::SetString(APPLICATION_VERSION, value); }
 
 int Constants::GetCoins() { return Read(CURRENT_COINS, 5000); }
+int Constants::SaturatingAdd(int balance, int amount) {
+    const int64_t sum = int64_t{balance} + amount;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 void Constants::SetCoins(int coins) { Write(CURRENT_COINS, coins); }
 int Constants::GetGold() { return Read(CURRENT_GOLD, 0); }
 void Constants::SetGold(int gold) { Write(CURRENT_GOLD, gold); }

@@ -95,6 +95,11 @@ public:
     // levels below 1 count as level 1.
     static int UserPointsForLevel(int userLevel);
 
+    // `balance` + `amount`, held within the 32-bit range of the stored integers: every addition to a
+    // stored currency or counter goes through it, so a balance at the limit stays there rather
+    // than wrapping round to a negative one.
+    static int SaturatingAdd(int balance, int amount);
+
     // Accessors. Getters return the stored value or the default; setters overwrite.
     static std::string GetApplicationVersion();  // "1.0" when none is stored
     static void SetApplicationVersion(std::string_view value);

@@ -1,4 +1,6 @@
 // Stars, rewards, experience, the chapter check and the rewarded offers of a won (or lost) level.
+#include <limits>
+
 #include "level_fixture.h"
 
 namespace level_test {
@@ -91,6 +93,24 @@ TEST_F(LevelTest, EveryWinPaysTheRewardsButTheBestStarsStayAndTheStatesFollowThe
     EXPECT_EQ(Constants::GetGold(), 4);
     EXPECT_EQ(Constants::GetUnlockedLevels(), 2) << "winning an older level unlocks nothing";
     EXPECT_EQ(Constants::GetLevelCardEarnedStars2(0), 0) << "mode 1 keeps its own stars";
+}
+
+TEST_F(LevelTest, AWinAtTheLimitOfTheCountersKeepsThemAtTheLimit) {
+    constexpr int Max = std::numeric_limits<int32_t>::max();
+    PrepareCard(0, {{{{OC::MissionClear, 0}, {OC::MissionClear, 0}, {OC::MissionClear, 0}}}, 300, 2, 20, ""});
+    Constants::SetCoins(Max - 100);
+    Constants::SetGold(Max);
+    Constants::SetUserLevelProgress(Max - 5);
+    Constants::SetUserLevel(Max);
+    Play(0, 0);
+    StartPlaying();
+    Kill(3);
+    h.StepSeconds(2.1);
+    EXPECT_EQ(Constants::GetCoins(), Max);
+    EXPECT_EQ(Constants::GetGold(), Max);
+    EXPECT_EQ(Constants::GetUserLevel(), Max);
+    EXPECT_GE(Constants::GetUserLevelProgress(), 0);
+    EXPECT_EQ(h.TextAt("Dialog Canvas/Level Complete/Rewards/Cash/Amount"), std::to_string(Max));
 }
 
 TEST_F(LevelTest, GunLevelsKeepTheirOwnStarsStatesAndUnlocks) {
