@@ -265,6 +265,14 @@ void Menu::PowerUIManager() {
         if (Text* battery = econ->economyUI.userPowerBatteryText) battery->SetText(std::to_string(power));
 }
 
+void Menu::ClosePowerDialog() {
+    Show(UserPowerUI, false);
+    for (const GameObject* panel : {MainMenu, ModeSelection, LevelSelection, Upgrades})
+        if (panel && panel->activeSelf()) return;
+    // Opened from the play button, the dialog took the level selection's place.
+    Show(currentID == 1 ? LevelSelection : MainMenu, true);
+}
+
 // ---- settings and links -----------------------------------------------------------------------
 
 void Menu::Music() { Switch(musicImage, true); }

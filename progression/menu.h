@@ -74,6 +74,9 @@ public:
     void PlayPvP();
     void exitGame();
     void PowerUIManager();
+    // Hides the power dialog, whatever closes it (its close button, a full meter), and shows the
+    // panel it took the place of when no panel is left showing.
+    void ClosePowerDialog();
     void ChapterUnlockEffect(const std::string& text);
     void showbanner();
     void showlargebanner();

@@ -96,7 +96,7 @@ void TimeManagement::AddUserPowerBars(int barsToAdd, bool /*resetTimer*/) {
     // A full meter closes the power dialog.
     if (Constants::GetUserPower() >= Constants::GetMaxUserPower())
         if (Menu* menu = Menu::instance.get(); menu && menu->UserPowerUI && menu->UserPowerUI->activeSelf())
-            menu->UserPowerUI->SetActive(false);
+            menu->ClosePowerDialog();
 }
 
 void TimeManagement::GetTheTimeDifference() {

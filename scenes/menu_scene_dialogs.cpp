@@ -14,12 +14,6 @@ using namespace engine;
 
 namespace {
 
-bool AnyPanelShowing(const Menu& m) {
-    for (const GameObject* g : {m.MainMenu, m.ModeSelection, m.LevelSelection, m.Upgrades})
-        if (g && g->activeSelf()) return true;
-    return false;
-}
-
 void BuildPowerDialog(Build& b) {
     Menu& m = *b.menu;
     EconomyManager& econ = *b.econ;
@@ -40,9 +34,8 @@ void BuildPowerDialog(Build& b) {
     ui::MakeTextButton(box, "FullPower", "+8 BARS  FOR 32 GOLD", ui::Place::Center({170, -160}, {320, 100}),
                        [&econ] { econ.GetUserPowerFull(); }, ui::style::Secondary);
     ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m] {
-        m.ObjectDisabler(m.UserPowerUI);
-        // Opened from the play button, the dialog took the level selection's place.
-        if (!AnyPanelShowing(m)) m.ObjectEnabler(m.currentID == 1 ? m.LevelSelection : m.MainMenu);
+        m.ObjectDisabler(m.UserPowerUI);  // the click
+        m.ClosePowerDialog();
     }, ui::style::Secondary);
     ui::MakeImage(box->FindChild("Close"), "Icon", Icons::Get(Icon::Close, 56, true), ui::Place::Center({0, 0}, {56, 56}));
 

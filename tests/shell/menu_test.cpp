@@ -74,6 +74,24 @@ TEST_F(Menu_, PlayWithTooLittlePowerOpensThePowerDialogAndLoadsNothing) {
     }
 }
 
+TEST_F(Menu_, APowerDialogClosedByAFullMeterGoesBackToTheLevelSelection) {
+    OpenMenu();
+    ToLevelSelection();
+    SetPower(1);
+    Constants::SetGold(40);
+    econ().DataRefreshManager();
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+    ASSERT_TRUE(Shown("MenuCanvas/PowerDialog"));
+    h->StepSeconds(Menu::loadingSeconds + 0.1);
+    ASSERT_TRUE(Press("MenuCanvas/PowerDialog/Box/FullPower"));
+    EXPECT_FALSE(Shown("MenuCanvas/PowerDialog")) << "a full meter closes the dialog";
+    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection"));
+    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection/SideBar"));
+    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play")) << "the player can play on";
+    h->Step();
+    EXPECT_EQ(ActiveScene(), 2);
+}
+
 TEST_F(Menu_, PlayWithTwoBarsAndTheRequiredBowSpendsThemAndLoadsTheLevel) {
     OpenMenu();
     ToLevelSelection();
