@@ -70,9 +70,19 @@ void LevelModel::CheckWeaponAmmo() {
     if (currentWeapon->ammo <= 1 && RemainingNoEnemies >= 1) StartRoutine(WatchVideoOption());
 }
 
+std::string LevelModel::OutOfArrowsText(int arrows) {
+    if (arrows <= 0) return kOutOfArrowsText;
+    return "You have " + std::to_string(arrows) + (arrows == 1 ? " arrow" : " arrows") +
+           " left.\nWatch Video to get more arrows.";
+}
+
 Routine LevelModel::WatchVideoOption() {
     co_await WaitForSecondsRealtime(2);
-    if (Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get()) g->OpenNoticeDialog(kOutOfArrowsText);
+    // Looked at again after the wait: the arrow just loosed may have won the level, or the level
+    // may be lost, and a notice then would stand over the end dialog.
+    Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
+    if (!g || g->levelCompleteFailEvent || RemainingNoEnemies < 1 || !currentWeapon || currentWeapon->ammo > 1) co_return;
+    g->OpenNoticeDialog(OutOfArrowsText(currentWeapon->ammo));
 }
 
 void LevelModel::HandleLastArrow(fps::SmoothFollow& arrowCamera, GameObject& enemyObj) {

@@ -59,6 +59,9 @@ public:
     void HandleLastArrow(fps::SmoothFollow& arrowCamera, engine::GameObject& enemyObj);
 
     static constexpr const char* kOutOfArrowsText = "You have 0 arrows left.\nWatch Video to get more arrows.";
+    // The notice's text for the arrows the weapon holds, the one on the bow included, as the HUD
+    // counts them: kOutOfArrowsText for none.
+    static std::string OutOfArrowsText(int arrows);
 
 private:
     engine::Routine WatchVideoOption();

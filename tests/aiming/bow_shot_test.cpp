@@ -65,7 +65,7 @@ TEST(BowShot, ClosingTheAimingDisplayRunsTheArrowCheck) {
         rig.h.StepRealSeconds(2.2);
         EXPECT_EQ(rig.notice->activeSelf(), c.noticeOpens);
         if (c.noticeOpens) {
-            EXPECT_EQ(rig.noticeText->text, LevelModel::kOutOfArrowsText);
+            EXPECT_EQ(rig.noticeText->text, LevelModel::OutOfArrowsText(c.arrows - 1)) << "counted as the HUD counts";
         }
     }
 }

@@ -243,13 +243,40 @@ TEST_F(Offers, MoreArrowsAreOfferedWhenTheQuiverIsNearlyEmptyAndSetTwoArrows) {
     EXPECT_FALSE(Shown("Dialog Canvas/Notice"));
     h.StepRealSeconds(0.2);
     ASSERT_TRUE(Shown("Dialog Canvas/Notice"));
-    EXPECT_EQ(h.TextAt("Dialog Canvas/Notice/Text"), "You have 0 arrows left.\nWatch Video to get more arrows.");
+    // The one arrow left is on the bow: the HUD shows it, and so does the notice.
+    EXPECT_EQ(h.TextAt("Dialog Canvas/Notice/Text"), "You have 1 arrow left.\nWatch Video to get more arrows.");
     EXPECT_LT(Time::timeScale(), 0.001f) << "play is frozen at once";
     ASSERT_TRUE(h.Press("Dialog Canvas/Notice/Watch Video"));
     hub->FinishVideo(0);
     EXPECT_EQ(bow.ammo, 2) << "set to two, not added";
     EXPECT_FALSE(Shown("Dialog Canvas/Notice"));
     EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+TEST_F(Offers, TheLastArrowThatWinsTheLevelBringsNoNotice) {
+    Play(0, 0);
+    StartPlaying();
+    fps::Weapon& bow = *model().currentWeapon;
+    bow.ammo = 0;
+    bow.aimingDisplay->SetActive(true);
+    bow.aimingDisplay->SetActive(false);  // the last arrow is loosed ...
+    h.StepRealSeconds(0.5);
+    Kill(3);  // ... and it kills the last target before the offer's wait is over
+    h.StepRealSeconds(1.7);
+    EXPECT_FALSE(Shown("Dialog Canvas/Notice")) << "the level is won: nothing to offer";
+    h.StepSeconds(0.4);  // the level's own 2 s after the last kill
+    EXPECT_TRUE(Shown("Dialog Canvas/Level Complete")) << "the complete dialog waits for nothing";
+    EXPECT_FALSE(Shown("Dialog Canvas/Notice"));
+}
+
+TEST_F(Offers, AnEmptyQuiverIsOfferedArrowsWithTheNoticesOwnText) {
+    Play(0, 0);
+    StartPlaying();
+    model().currentWeapon->ammo = 0;
+    model().CheckWeaponAmmo();
+    h.StepRealSeconds(2.1);
+    ASSERT_TRUE(Shown("Dialog Canvas/Notice"));
+    EXPECT_EQ(h.TextAt("Dialog Canvas/Notice/Text"), "You have 0 arrows left.\nWatch Video to get more arrows.");
 }
 
 TEST_F(Offers, NoArrowOfferWithoutTargetsLeftOrInGunLevels) {
