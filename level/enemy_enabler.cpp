@@ -9,6 +9,9 @@ namespace quiver {
 using namespace engine;
 
 void EnemyEnabler::OnEnable() {
+    // Once per level: shown again after a revive, the enabler goes on from the group it reached.
+    if (started_) return;
+    started_ = true;
     currentEnemy = currentWave = -1;
     LevelModel* model = LevelModel::instance.get();
     if (model && model->isTutorialLevel) {
@@ -22,7 +25,8 @@ void EnemyEnabler::OnEnable() {
 void EnemyEnabler::EnableNextEnemy() {
     const int kills = Objective::instance ? Objective::instance->enemiesKilled : 0;
     // After the first group a new one can come only on every second kill.
-    if (currentWave + 1 < static_cast<int>(enemies.size()) && kills % 2 == 0) StartRoutine(AddDelay());
+    if (currentWave + 1 < static_cast<int>(enemies.size()) && kills % 2 == 0)
+        Gameplay_Script_Handler::StartLevelRoutine(*this, AddDelay());
 }
 
 Routine EnemyEnabler::AddDelay() {

@@ -19,6 +19,7 @@ public:
 
 private:
     engine::Routine AddDelay();
+    bool started_ = false;
 };
 
 }  // namespace quiver

@@ -308,6 +308,15 @@ void Gameplay_Script_Handler::HideLevelRoot() {
     if (LevelModel* model = LevelModel::instance.get()) model->gameObject()->SetActive(false);
 }
 
+void Gameplay_Script_Handler::ShowLevelRoot() {
+    if (LevelModel* model = LevelModel::instance.get()) model->gameObject()->SetActive(true);
+}
+
+RoutineId Gameplay_Script_Handler::StartLevelRoutine(Component& owner, Routine routine) {
+    if (Gameplay_Script_Handler* g = gsh.get()) return g->StartRoutine(std::move(routine));
+    return owner.StartRoutine(std::move(routine));
+}
+
 std::string Gameplay_Script_Handler::HintGenerator() {
     if (gameHints.empty()) return {};
     hintIndex = (hintIndex + 1) % static_cast<int>(gameHints.size());

@@ -20,6 +20,14 @@ public:
 
     // The controller of the loaded level scene.
     static inline engine::Ref<Gameplay_Script_Handler> gsh;
+
+    // Starts a timed routine of one of the level's own components (the model, the group enabler)
+    // on this controller, which stays active for the whole level scene: a fail hides the level
+    // root, and the routines a revived level still needs (a group on its way, the kill shot, the
+    // arrow offer) must not end with it. Without a controller the owner runs it.
+    static engine::RoutineId StartLevelRoutine(engine::Component& owner, engine::Routine routine);
+    // Shows the level root a fail hid, so a revived level plays on as before the fail.
+    void ShowLevelRoot();
     // The fail dialog's hints rotate through the whole app run.
     static inline int hintIndex = -1;
 

@@ -67,7 +67,8 @@ void LevelModel::UpdateTargets() {
 
 void LevelModel::CheckWeaponAmmo() {
     if (Constants::Mode != 0 || !currentWeapon) return;
-    if (currentWeapon->ammo <= 1 && RemainingNoEnemies >= 1) StartRoutine(WatchVideoOption());
+    if (currentWeapon->ammo <= 1 && RemainingNoEnemies >= 1)
+        Gameplay_Script_Handler::StartLevelRoutine(*this, WatchVideoOption());
 }
 
 std::string LevelModel::OutOfArrowsText(int arrows) {
@@ -93,7 +94,7 @@ void LevelModel::HandleLastArrow(fps::SmoothFollow& arrowCamera, GameObject& ene
     arrowCamera.target = &enemyObj;
     if (timerScript && timerScript->TimerText)
         if (GameObject* panel = timerScript->TimerText->gameObject()->parent()) panel->SetActive(false);
-    StartRoutine(TimerScaler(&arrowCamera, &enemyObj));
+    Gameplay_Script_Handler::StartLevelRoutine(*this, TimerScaler(&arrowCamera, &enemyObj));
 }
 
 Routine LevelModel::TimerScaler(Ref<fps::SmoothFollow> arrowCamera, Ref<GameObject> enemyObj) {

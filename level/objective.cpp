@@ -222,6 +222,7 @@ void Objective::RevivePlayer() {
     }
     if (Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get()) {
         Show(g->level_fail, false);
+        g->ShowLevelRoot();
         Time::SetTimeScale(1);
         g->ShowGPButtons();
         g->levelCompleteFailEvent = false;

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "level_fixture.h"
+#include "level/enemy_enabler.h"
 
 namespace level_test {
 namespace {
@@ -215,6 +216,44 @@ TEST_F(Offers, ReviveHealsThePlayerAndLetsTheLevelEndAgain) {
     Kill(3);
     h.StepSeconds(2.1);
     EXPECT_TRUE(Shown("Dialog Canvas/Level Complete")) << "the level can end again";
+}
+
+// A level with enemy groups (the groups fixture: six targets in three groups a second apart),
+// failed while a group is on its way, revived, and played on to its end.
+TEST_F(Offers, ARevivedLevelPlaysOnAsBeforeTheFailUntilItIsWon) {
+    PrepareCard(3, {{{{OC::MissionClear, 0}, {OC::MissionClear, 0}, {OC::MissionClear, 0}}}, 300, 2, 0, ""});
+    Play(0, 3);
+    StartPlaying();
+    EnemyEnabler& enabler = *model().enemyEnabler;
+    ASSERT_EQ(enabler.enemies.size(), 3u);
+    h.StepRealSeconds(1.1);
+    ASSERT_TRUE(enabler.enemies[0]->activeSelf());
+    Kill(2);  // the second group is on its way ...
+    gsh().player->ApplyDamage(99.5f);  // ... when the level is lost
+    ASSERT_TRUE(Shown("Dialog Canvas/Level Failed"));
+    ASSERT_TRUE(h.Press("Dialog Canvas/Level Failed/Revive"));
+    hub->FinishVideo(0);
+    ASSERT_FALSE(gsh().levelCompleteFailEvent);
+
+    h.StepRealSeconds(1.1);
+    EXPECT_TRUE(enabler.enemies[1]->activeSelf()) << "the group on its way at the fail still comes";
+    EXPECT_EQ(enabler.currentWave, 1) << "the enabler goes on from where it was";
+    Kill(2);
+    h.StepRealSeconds(1.1);
+    EXPECT_TRUE(enabler.enemies[2]->activeSelf()) << "and so does the last group";
+
+    // The arrow offer works as before the fail.
+    model().currentWeapon->ammo = 1;
+    model().CheckWeaponAmmo();
+    h.StepRealSeconds(2.1);
+    ASSERT_TRUE(Shown("Dialog Canvas/Notice"));
+    objective().CloseNoticeDialog();
+
+    Kill(2);
+    h.StepSeconds(2.1);
+    EXPECT_TRUE(Shown("Dialog Canvas/Level Complete")) << "the revived level is won";
+    EXPECT_EQ(Constants::GetUnlockedLevels(), 1) << "level 3 was not the newest; its rewards are paid all the same";
+    EXPECT_EQ(Constants::GetCoins(), 5300);
 }
 
 TEST_F(Offers, DoubleCashPaysTheLevelsCashASecondTime) {
