@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
-  libbullet-dev libenet-dev libcurl4-openssl-dev
+  libbullet-dev libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
   redis-server libhiredis-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   xvfb xauth libgl1-mesa-dri
