@@ -13,6 +13,9 @@
 #include "app/script.h"
 #include "app/ui_dump.h"
 #include "platform/engine.h"
+#include "platform/engine/json_content.h"
+#include "runtime/ads/house_network.h"
+#include "runtime/analytics/local_analytics.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
@@ -141,9 +144,23 @@ int Run(const Options& o) {
         return localDuelServer.Start(std::move(c), error);
     };
     net::NetService network(engine, netOptions);
-    engine::Random::InitState(o.seed ? *o.seed : static_cast<unsigned>(std::time(nullptr)));
+    const unsigned seed = o.seed ? *o.seed : static_cast<unsigned>(std::time(nullptr));
+    engine::Random::InitState(seed);
     engine::Debug::Log("quiver " + engine.version() + (o.headless ? " (headless)" : "") + ", data in " +
                        dataDir.string() + ", content in " + engine::Application::contentDirectory());
+
+    // The services the hub speaks to: analytics and remote settings, and the house ad network.
+    analytics::AnalyticsConfig analyticsConfig;
+    analyticsConfig.stateDirectory = analytics::DefaultStateDirectory();
+    analyticsConfig.cacheDirectory = analytics::DefaultCacheDirectory();
+    analytics::LocalAnalytics analyticsService(engine, analyticsConfig);
+    ads::HouseContent houseAds;
+    try {
+        houseAds = ads::ReadHouseContent(engine::Application::contentDirectory() + "/ads.json");
+    } catch (const engine::JsonError& e) {
+        engine::Debug::LogError(std::string("the house ad network serves no ads: ") + e.what());
+    }
+    ads::HouseNetwork adNetwork(engine, std::move(houseAds), seed);
 
     for (auto& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
     std::string contentError;

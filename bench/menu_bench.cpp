@@ -17,6 +17,7 @@
 #include "runtime/store/memory_store.h"
 #include "runtime/store/sqlite_store.h"
 #include "scenes/menu_scene.h"
+#include "store/constants.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -26,6 +27,7 @@ namespace {
 struct MenuRun {
     explicit MenuRun(KeyValueStore& store) : harness(Options(store)) {
         engine = &harness.engine();
+        PlayerPrefs::SetInt(quiver::Constants::CONSENT_ACCEPTED, 1);  // past the consent dialog
         engine->RegisterScene(quiver::kMenuBuildIndex, quiver::kMenuSceneName, [] { quiver::BuildMenuScene(); });
     }
     static testing_support::HarnessOptions Options(KeyValueStore& store) {

@@ -72,6 +72,9 @@ public:
     static RequestConfiguration GetRequestConfiguration();
     // The network's own test unit id for a format.
     static std::string TestUnitId(AdFormat format);
+    // The format of a unit id the network serves; nothing for an id it does not know, or when no
+    // network is running.
+    static std::optional<AdFormat> UnitFormat(std::string_view unitId);
 };
 
 // Events of a full-screen ad; each may be left empty.

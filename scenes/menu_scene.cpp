@@ -4,6 +4,7 @@
 #include "scenes/level_content.h"
 #include "scenes/keepers.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/service_hub.h"
 #include "scenes/ui_builder.h"
 
 namespace quiver {
@@ -72,6 +73,7 @@ void BuildMenuScene(const std::string& contentDirectory) {
     menu_scene::BuildDialogs(b);
     menu_scene::BuildEffects(b);
     menu_scene::BuildWeaponShowcase(b);
+    BuildConsentDialog(controller, contentDirectory);
 }
 
 }  // namespace quiver

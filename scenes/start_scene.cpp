@@ -6,6 +6,7 @@
 #include "progression/splash_video.h"
 #include "scenes/keepers.h"
 #include "scenes/menu_scene.h"
+#include "scenes/service_hub.h"
 #include "scenes/ui_builder.h"
 
 namespace quiver {
@@ -20,9 +21,9 @@ void BuildStartScene() {
     c->clearFlags = Camera::Clear::SolidColor;
     c->backgroundColor = Color::black();
 
-    // The intro over black, full screen. The service hub's start-scene switch is not built yet:
-    // until it is, the menu loads as soon as the intro ends or is skipped (at once when the clip
-    // cannot be played).
+    // The service hub leaves this scene for the menu (when an app-open ad is ready, none can be
+    // had, open ads are off, or after 7 seconds); the intro plays meanwhile over black.
+    BuildServiceHub(kStartSceneName, kMenuSceneName, Application::contentDirectory());
     GameObject* canvas = ui::MakeCanvas("SplashCanvas");
     ui::MakePanel(canvas, "Black", ui::Place::Fill(), {Color::black(), 0});
     // Black until the player hands the image its first frame.
@@ -39,7 +40,6 @@ void BuildStartScene() {
     auto* splash = canvas->AddComponent<SplashVideo>();
     splash->videoPlayer = player;
     splash->videoDirectory = Application::generatedContentDirectory();
-    splash->onFinished = [] { SceneManager::LoadScene(kMenuBuildIndex); };
 }
 
 }  // namespace quiver

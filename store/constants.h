@@ -86,6 +86,7 @@ public:
     // Keys the game uses literally, without accessors.
     static constexpr std::string_view COMING_FROM_OTHER_SCENE = "Coming_From_OtherScene";  // 1 when a level scene starts
     static constexpr std::string_view CONSENT_ACCEPTED = "ConsentAccepted";  // the consent dialog was answered
+    static constexpr std::string_view CONSENT_PERSONALIZED = "ConsentPersonalized";  // 1 yes, 0 no to personalised ads
     static constexpr std::string_view PLAYER_NAME = "PLAYER_NAME";           // the duel player's name (text)
 
     // Experience points needed to leave user levels 1 to 19; entry k-1 belongs to level k.

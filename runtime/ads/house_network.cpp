@@ -335,6 +335,13 @@ std::string MobileAds::TestUnitId(AdFormat format) {
     return n ? n->content().testIds[static_cast<size_t>(format)] : std::string();
 }
 
+std::optional<AdFormat> MobileAds::UnitFormat(std::string_view unitId) {
+    HouseNetwork* n = HouseNetwork::Current();
+    const HouseUnit* u = n ? n->content().Find(std::string(unitId)) : nullptr;
+    if (!u) return std::nullopt;
+    return u->format;
+}
+
 void InterstitialAd::Load(std::string_view unitId, const AdRequest& request, LoadCallback done) {
     LoadFullScreen(AdFormat::Interstitial, unitId, request, std::move(done));
 }

@@ -13,6 +13,7 @@
 #include "progression/menu.h"
 #include "runtime/core/log.h"
 #include "scenes/menu_scene.h"
+#include "store/constants.h"
 #include "tests/support/harness.h"
 
 using namespace quiver;
@@ -140,6 +141,7 @@ TEST_F(ContentCopy, TheMenuBuiltOnBadContentLogsWhyAndStillWorks) {
     });
     {
         testing_support::Harness h;
+        engine::PlayerPrefs::SetInt(Constants::CONSENT_ACCEPTED, 1);  // past the consent dialog
         h.RegisterScene(1, "Main Menu Forest", [this] { BuildMenuScene(dir.string()); });
         h.RegisterScene(2, "Level", [] {});
         ASSERT_TRUE(h.LoadScene(1));

@@ -39,15 +39,19 @@ protected:
     }
     // The game from its start scene to the menu (the intro cannot play headless, so it ends at once).
     void StartGame() {
+        AnswerConsent();
         h->LoadScene(quiver::kStartBuildIndex);
         for (int i = 0; i < 600 && ActiveScene() != quiver::kMenuBuildIndex; ++i) h->Step();
         ASSERT_EQ(ActiveScene(), quiver::kMenuBuildIndex);
     }
     // The menu on its own (it makes the timekeeper and the sound manager when they are missing).
     void OpenMenu() {
+        AnswerConsent();
         h->LoadScene(quiver::kMenuBuildIndex);
         h->Step();
     }
+    // The consent dialog was answered on an earlier start, so the menu starts at once.
+    static void AnswerConsent() { engine::PlayerPrefs::SetInt(quiver::Constants::CONSENT_ACCEPTED, 1); }
     // Quits the running game (its quit handlers save) and keeps the store.
     void Quit() {
         h->engine().Quit();
