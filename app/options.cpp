@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -35,9 +36,14 @@ std::string UsageText() {
            "  --size WxH           window size (default 1280x720)\n"
            "  --fullscreen         start in full screen\n"
            "  --mode M --level N   play level index N (0 = the first) of mode M (0 bow, 1 gun)\n"
-           "  --autoplay           a bot plays the level; prints its result as one JSON line\n"
+           "  --autoplay           a bot plays the level (or the duel); prints its result as one JSON line\n"
            "  --check              with --autoplay: also check the level's content; exit 5 unless it is\n"
-           "                       sound and won with all three stars, each shortfall named on stderr\n";
+           "                       sound and won with all three stars, each shortfall named on stderr\n"
+           "  --duel [HOST:PORT]   the online duel: start in the menu and meet a player on that room server\n"
+           "                       (default: the duelServer setting, else 127.0.0.1:7770)\n"
+           "  --name NAME          the duel name other players see\n"
+           "  --rematch            with --duel --autoplay: ask for one rematch\n"
+           "  --rolls A,B,...      with --duel --autoplay: the points of the bot's hits, in order\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -66,6 +72,37 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--check") {
             o.check = true;
+        } else if (a == "--duel") {
+            o.duel = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                const std::string& v = args[++i];
+                const size_t colon = v.rfind(':');
+                int port = 0;
+                if (colon == std::string::npos || colon == 0 || !ParseNumber(v.substr(colon + 1), port) || port < 1 || port > 65535)
+                    r.error = "--duel needs HOST:PORT such as 127.0.0.1:7770, not \"" + v + "\"";
+                else
+                    o.duelServer = v;
+            }
+        } else if (a == "--name") {
+            if (auto v = value("a name"); v && v->empty())
+                r.error = "--name needs a name";
+            else if (v)
+                o.name = *v;
+        } else if (a == "--rematch") {
+            o.rematch = true;
+        } else if (a == "--rolls") {
+            if (auto v = value("points such as 3,4,2,5")) {
+                size_t start = 0;
+                while (r.error.empty() && start <= v->size()) {
+                    const size_t comma = std::min(v->find(',', start), v->size());
+                    int n = 0;
+                    if (!ParseNumber(v->substr(start, comma - start), n) || n < 1 || n > 5)
+                        r.error = "--rolls needs points from 1 to 5 separated by commas, not \"" + *v + "\"";
+                    else
+                        o.rolls.push_back(n);
+                    start = comma + 1;
+                }
+            }
         } else if (a == "--mode") {
             int n = 0;
             if (auto v = value("0 or 1"); v && (!ParseNumber(*v, n) || n < 0 || n > 1))
@@ -119,6 +156,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (r.error.empty() && o.check && !o.autoplay) r.error = "--check goes with --autoplay";
     if (r.error.empty() && o.mode.has_value() != o.level.has_value())
         r.error = "--mode and --level go together";
+    if (r.error.empty() && o.duel && o.mode)
+        r.error = "--duel and --mode/--level do not go together";
+    if (r.error.empty() && (o.rematch || !o.rolls.empty()) && !(o.duel && o.autoplay))
+        r.error = "--rematch and --rolls belong to the duel bot (--duel --autoplay)";
     return r;
 }
 

@@ -23,6 +23,13 @@ struct Options {
     std::optional<int> mode;
     std::optional<int> level;
     bool autoplay = false;  // a bot plays the level and prints its result as one JSON line
+    // The online duel: start in the menu, meet a player through the duel panel. The room server
+    // "host:port" (empty: the player setting, else the loopback default).
+    bool duel = false;
+    std::string duelServer;
+    std::string name;                // the duel name (stored as the player's name)
+    bool rematch = false;            // the duel bot asks for one rematch
+    std::vector<int> rolls;          // the duel bot's hit points in order (scripted runs)
     bool verbose = false;   // every log line on stderr, the libraries' own included
     bool check = false;     // with autoplay: the level must be sound and won with every star
 };

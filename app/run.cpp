@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <chrono>
+#include <thread>
 
 #include "app/autoplay.h"
+#include "app/duel_bot.h"
 #include "app/level_start.h"
 #include "app/script.h"
 #include "app/ui_dump.h"
@@ -118,8 +121,10 @@ int Run(const Options& o) {
     config.store = store.get();
     config.video = &video;
     if (!settings.path().empty()) config.settings = &settings;
+    // A headless duel plays against someone else's clock: its frames follow real time.
+    const bool realTimeFrames = o.headless && o.duel;
     if (o.headless) {
-        config.frameClock = &virtualFrames;
+        config.frameClock = realTimeFrames ? static_cast<engine::FrameClock*>(&systemFrames) : &virtualFrames;
         config.wallClock = &virtualWall;
         config.advanceWithFrames = &virtualWall;
         config.app = &recordingApp;
@@ -135,6 +140,7 @@ int Run(const Options& o) {
     // default and no server there, this game hosts one, so two games on one machine can duel.
     duelserver::ServerThread localDuelServer;
     net::NetServiceOptions netOptions;
+    netOptions.address = o.duelServer;  // empty: the player's "duelServer" setting, else the default
     netOptions.startLocalServer = [&localDuelServer](int port) {
         duelserver::ServerConfig c;
         c.bindAddress = net::kDefaultServerHost;
@@ -168,8 +174,18 @@ int Run(const Options& o) {
         contentError = PrepareLevelStart(*o.mode, *o.level, engine::Application::contentDirectory(), o.autoplay);
         if (!contentError.empty()) engine::Debug::LogError(contentError);
     }
+    if (o.duel && !o.name.empty()) engine::PlayerPrefs::SetString("PLAYER_NAME", o.name);
+
     std::unique_ptr<Autoplay> bot;
-    if (o.autoplay) bot = std::make_unique<Autoplay>(engine, o.check);
+    if (o.autoplay && !o.duel) bot = std::make_unique<Autoplay>(engine, o.check);
+    std::unique_ptr<DuelBot> duelBot;
+    if (o.autoplay && o.duel) {
+        DuelBotOptions bo;
+        if (!o.name.empty()) bo.name = o.name;
+        bo.rematch = o.rematch;
+        bo.rolls = o.rolls;
+        duelBot = std::make_unique<DuelBot>(engine, bo);
+    }
 
 #ifdef QUIVER_HAVE_WINDOW
     std::unique_ptr<engine::WindowedRuntime> window;
@@ -200,7 +216,9 @@ int Run(const Options& o) {
         return 0;
     }
     // A level given on the command line (or played by the bot) starts in the level scene.
-    const int start = StartSceneIndex(engine, o.scene.empty() && (o.mode || o.autoplay) ? "2" : o.scene);
+    // The duel starts in the menu, whose duel panel meets the opponent.
+    const std::string startScene = !o.scene.empty() ? o.scene : o.duel ? "1" : (o.mode || o.autoplay) ? "2" : "";
+    const int start = StartSceneIndex(engine, startScene);
     if (start < 0 || !engine.LoadSceneNow(start)) {
         std::fprintf(stderr, "quiver: no scene \"%s\" (see the scene list in the README)\n", o.scene.c_str());
         return 2;
@@ -228,14 +246,24 @@ int Run(const Options& o) {
                 break;
             }
         }
+        if (duelBot) {
+            duelBot->BeforeFrame();
+            for (const std::string& line : duelBot->TakeLines()) std::cout << line << std::endl;
+            if (duelBot->finished()) {
+                code = duelBot->exitCode();
+                break;
+            }
+        }
         if (driver) {
             driver->BeforeFrame(engine);
             // A headless script run with no frame limit ends with its script.
             if (driver->finished() && o.headless && !o.frames) break;
             if (engine.quitRequested()) break;
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         ++frames;
+        if (realTimeFrames) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / o.fps));
 #ifdef QUIVER_HAVE_WINDOW
         if (window && window->closeRequested()) break;
 #endif

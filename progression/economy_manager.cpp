@@ -63,8 +63,7 @@ void EconomyManager::OnEnable() {
 void EconomyManager::OnDisable() {
     // The menu is going away (a level or the duel loads) before the effect ended: the change
     // still counts.
-    for (const PendingChange& c : pending_) ApplyChange(c);
-    pending_.clear();
+    ApplyPendingChanges();
 }
 
 // ---- level selection --------------------------------------------------------------------------
@@ -543,8 +542,21 @@ Routine EconomyManager::CurrencyChange(PendingChange change, double waitSeconds)
             menu->PlayCashAnimation();
     }
     co_await WaitForSecondsRealtime(waitSeconds);
-    std::erase_if(pending_, [&](const PendingChange& p) { return p.id == change.id; });
-    ApplyChange(change);
+    // Applied already when something asked for every pending change at once.
+    if (std::erase_if(pending_, [&](const PendingChange& p) { return p.id == change.id; }) > 0) ApplyChange(change);
+}
+
+void EconomyManager::ApplyPendingChanges() {
+    const std::vector<PendingChange> due = std::move(pending_);
+    pending_.clear();
+    for (const PendingChange& c : due) ApplyChange(c);
+}
+
+void EconomyManager::ShowCashAdded(int cashAmount) {
+    SetText(economyUI.cashToAddText, std::to_string(cashAmount));
+    currentCash = Constants::GetCoins();
+    SetText(economyUI.CashText, std::to_string(currentCash));
+    if (Menu* menu = Menu::instance.get()) menu->PlayCashAnimation();
 }
 
 void EconomyManager::ApplyChange(const PendingChange& change) {

@@ -65,6 +65,10 @@ public:
     void DataRefreshManager();
     void AddCashAnimation(int cashAmount);
     void AddCoinsAnimation(int coinsAmount);
+    // Every cash and gold change still waiting for its effect takes effect now (the effects play on).
+    void ApplyPendingChanges();
+    // Cash already stored shown as added: the counter and the cash effect.
+    void ShowCashAdded(int cashAmount);
     void WatchVideoToGetUserPower();
     void GetUserPowerWithCoins();  // 5 gold, 1 bar
     void GetUserPowerFull();       // 32 gold, 8 bars

@@ -1,4 +1,6 @@
 // The main menu, the mode selection, the settings switches and the duel entry panel.
+#include "duel/launcher.h"
+#include "duel/player_name_input.h"
 #include "platform/engine/icons.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/ui_builder.h"
@@ -78,14 +80,32 @@ void BuildMainMenu(Build& b) {
     m.soundImage = Switch(box, "Sound", "SOUND", -50, Constants::GetSoundStatus() != 0, m, &Menu::Sound);
     ui::MakeTextButton(box, "Close", "CLOSE", ui::Place::Bottom({0, 40}, {300, 96}), [&m, settings] { m.ObjectDisabler(settings); });
 
-    // Duel entry: connecting takes the entry fee; the duel itself joins later.
+    // Duel entry: CONNECT takes the entry fee and starts the meeting; the panel then says what is
+    // happening, and BACK ends the meeting at any step.
     m.PVPMenu = ui::MakeDialog(canvas, "PVPMenu", {1000, 620}, "Box", true);
     GameObject* duel = m.PVPMenu->FindChild("Box");
     ui::MakeLabel(duel, "Title", "ONLINE DUEL", ui::Place::Top(90, -30), {.fontSize = 56, .bold = true});
-    ui::MakeLabel(duel, "Info", "ENTRY 2000 CASH\nA WIN PAYS 4000, A DRAW 2000", ui::Place::Center({0, 50}, {900, 160}), {.fontSize = 38});
-    b.ui().pvpConnectButton =
-        ui::MakeTextButton(duel, "Connect", "CONNECT", ui::Place::Bottom({-180, 50}, {320, 100}), [&m] { m.PlayPvP(); }, ui::style::Positive);
-    ui::MakeTextButton(duel, "Back", "BACK", ui::Place::Bottom({180, 50}, {320, 100}), [&m] { m.ObjectDisabler(m.PVPMenu); },
+    ui::MakeLabel(duel, "Info", "ENTRY 2000 CASH\nA WIN PAYS 4000, A DRAW 2000", ui::Place::Center({0, 130}, {900, 120}), {.fontSize = 36});
+    auto* launcher = m.PVPMenu->AddComponent<Launcher>();
+    launcher->panel = m.PVPMenu;
+    launcher->maxPlayersPerRoom = 2;  // a duel is two archers: a third never walks into a match
+    launcher->controlPanel = ui::MakeRect(duel, "Controls", ui::Place::Fill());
+    GameObject* nameRow = ui::MakePanel(launcher->controlPanel, "Name", ui::Place::Center({0, 10}, {640, 84}), ui::style::Card);
+    ui::MakeLabel(nameRow, "Label", "NAME", ui::Place::Left({24, 0}, {160, 70}), {.fontSize = 34, .alignment = TextAnchor::MiddleLeft});
+    Text* nameField = ui::MakeLabel(nameRow, "Field", "Guest", ui::Place::Right({-24, 0}, {420, 70}),
+                                    {.fontSize = 38, .alignment = TextAnchor::MiddleRight, .bold = true});
+    nameField->gameObject()->AddComponent<PlayerNameInput>()->field = nameField;
+    b.ui().pvpConnectButton = ui::MakeTextButton(launcher->controlPanel, "Connect", "CONNECT", ui::Place::Bottom({-180, 50}, {320, 100}),
+                                                 [&m, launcher] {
+                                                     m.PlayPvP();
+                                                     launcher->Connect();
+                                                 },
+                                                 ui::style::Positive);
+    launcher->connectButton = b.ui().pvpConnectButton;
+    launcher->loaderAnime = ui::MakeLabel(duel, "Loader", "PLEASE WAIT ...", ui::Place::Center({0, 10}, {640, 84}), {.fontSize = 40});
+    launcher->loaderAnime->gameObject()->SetActive(false);
+    launcher->feedbackText = ui::MakeLabel(duel, "Feedback", "", ui::Place::Center({0, -90}, {920, 70}), {.fontSize = 34});
+    ui::MakeTextButton(duel, "Back", "BACK", ui::Place::Bottom({180, 50}, {320, 100}), [launcher] { launcher->Back(); },
                        ui::style::Secondary);
 }
 

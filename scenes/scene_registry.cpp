@@ -1,5 +1,6 @@
 #include "scenes/scene_registry.h"
 
+#include "scenes/duel_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/showcase_scene.h"
@@ -14,6 +15,7 @@ std::vector<SceneEntry> GameScenes() {
         {kStartBuildIndex, kStartSceneName, [] { BuildStartScene(); }},
         {kMenuBuildIndex, kMenuSceneName, [] { BuildMenuScene(); }},
         {kLevelBuildIndex, kLevelSceneName, [] { BuildLevelScene(DefaultLevelSceneOptions()); }},
+        {kDuelBuildIndex, kDuelSceneName, [] { BuildDuelScene(); }},
         {kShowcaseBuildIndex, kShowcaseSceneName, [] { BuildShowcaseScene(); }},
     };
 }

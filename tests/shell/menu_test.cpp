@@ -158,7 +158,7 @@ TEST_F(Menu_, InGunModeAWeakerBowOnlyHidesTheSelectionBehindTheLoadingPanel) {
     EXPECT_EQ(Constants::GetUserPower(), 8);
 }
 
-TEST_F(Menu_, TheDuelNeeds2000CashAndConnectingTakesItAfterTheCashEffect) {
+TEST_F(Menu_, TheDuelNeeds2000CashAndAConnectionThatCannotBeMadeGivesTheFeeBack) {
     OpenMenu();
     Constants::SetCoins(1999);
     econ().DataRefreshManager();
@@ -170,14 +170,16 @@ TEST_F(Menu_, TheDuelNeeds2000CashAndConnectingTakesItAfterTheCashEffect) {
     econ().DataRefreshManager();
     ASSERT_TRUE(Press("MenuCanvas/MainMenu/Duel"));
     ASSERT_TRUE(Shown("MenuCanvas/PVPMenu"));
-    ASSERT_TRUE(Press("MenuCanvas/PVPMenu/Box/Connect"));
-    EXPECT_FALSE(econ().economyUI.pvpConnectButton->interactable);
-    EXPECT_EQ(econ().economyUI.cashToAddText->text, "-2000");
-    EXPECT_FALSE(Shown("MenuCanvas/CashEffect")) << "a loss plays no cash effect";
-    EXPECT_EQ(Constants::GetCoins(), 2000) << "applied once the cash clip's length has passed";
+    ASSERT_TRUE(Press("MenuCanvas/PVPMenu/Box/Controls/Connect"));
+    EXPECT_EQ(Constants::GetCoins(), 2000) << "the fee waits for the cash clip";
+    // This harness has no room service: the connection fails at once and the fee comes back
+    // (the duel tests take it through a real server).
+    EXPECT_EQ(econ().pendingCurrencyChanges(), 0);
+    EXPECT_EQ(econ().economyUI.cashToAddText->text, "2000");
+    EXPECT_TRUE(econ().economyUI.pvpConnectButton->interactable);
     h->StepRealSeconds(menu().cashAddAnimation->length + 0.05);
-    EXPECT_EQ(Constants::GetCoins(), 0);
-    EXPECT_EQ(Text("MenuCanvas/Header/Cash/Value"), "0");
+    EXPECT_EQ(Constants::GetCoins(), 2000);
+    EXPECT_EQ(Text("MenuCanvas/Header/Cash/Value"), "2000");
 }
 
 TEST_F(Menu_, ACurrencyChangeStillWaitingWhenTheMenuUnloadsTakesEffect) {

@@ -1,0 +1,20 @@
+#pragma once
+// The duel panel's name field: the name other players see, kept under "PLAYER_NAME".
+#include <string>
+
+#include "platform/engine.h"
+
+namespace quiver {
+
+class PlayerNameInput : public engine::Component {
+public:
+    static constexpr const char* prefPlayerNameString = "PLAYER_NAME";
+    engine::Text* field = nullptr;  // on this object when unset
+
+    // Bound to the field: the service's name and the stored one.
+    void SetPlayerName(const std::string& val);
+
+    void Start() override;
+};
+
+}  // namespace quiver
