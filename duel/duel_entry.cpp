@@ -31,7 +31,7 @@ bool DuelEntry::Refund() {
     EconomyManager* econ = EconomyManager::instance.get();
     // The fee's own change may still be waiting for its effect: it counts first.
     if (econ) econ->ApplyPendingChanges();
-    Constants::SetCoins(Constants::GetCoins() + kFee);
+    Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), kFee));
     if (econ) {
         econ->ShowCashAdded(kFee);
         Object::Destroy(e->gameObject());

@@ -301,7 +301,7 @@ Routine PlayerManager::DisplayResult(int local, int remote, int generation) {
     Show(UI->loseUI, !draw && !won);
     if (!once) {
         once = true;
-        Constants::SetCoins(Constants::GetCoins() + (won ? 4000 : draw ? 2000 : 0));
+        Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), won ? 4000 : draw ? 2000 : 0));
         LogEvent("MultiplayerCompleted");
     }
 }

@@ -58,12 +58,14 @@ class DuelBowHold : public DuelBow, public ::testing::WithParamInterface<HoldCas
 TEST_P(DuelBowHold, OnlyAHoldLongerThanEightTenthsOfASecondShoots) {
     Hold(GetParam().frames);
     EXPECT_EQ(!bow->isActive, GetParam().shoots);
-    if (!GetParam().shoots) EXPECT_EQ(bow->shootTimer, 0);  // a short hold starts over
+    if (!GetParam().shoots) {
+        EXPECT_EQ(bow->shootTimer, 0);  // a short hold starts over
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Duel, DuelBowHold,
                          ::testing::Values(HoldCase{"Tap", 2, false}, HoldCase{"EightTenths", 51, false}, HoldCase{"NineTenths", 58, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DuelBow, NothingShootsOrMovesOutsideTheTurn) {
     player->isTurn = false;

@@ -102,7 +102,7 @@ TEST_P(OpponentLeaves, TheMasterGoesBackToTheMenuAndGetsTheFeeBackOnlyWhenNoMatc
 
 INSTANTIATE_TEST_SUITE_P(Duel, OpponentLeaves,
                          ::testing::Values(LeaveCase{"BeforeTheFirstTurn", false, 5000}, LeaveCase{"AfterTheMatchStarted", true, 3000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace duel_tests
