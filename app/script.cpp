@@ -103,6 +103,13 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
             }
         } else if (verb == "log-ui") {
             c.kind = K::LogUi;
+        } else if (verb == "log-text") {
+            c.kind = K::LogText;
+            c.name = rest;
+            if (c.name.empty()) {
+                fail("log-text needs an object path");
+                break;
+            }
         } else if (verb == "quit") {
             c.kind = K::Quit;
         } else {
@@ -224,6 +231,17 @@ void ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
             std::string line = "ui:";
             for (auto& t : engine::VisibleTexts(engine.screenSize())) line += " \"" + t + "\"";
             engine::Debug::Log(line);
+            break;
+        }
+        case K::LogText: {
+            engine::GameObject* g = engine::GameObject::Find(c.name);
+            auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
+            if (!t) {
+                ++failures_;
+                engine::Debug::LogError("script line " + std::to_string(c.line) + ": no active text at \"" + c.name + "\"");
+            } else {
+                engine::Debug::Log("text " + c.name + " = \"" + t->text + "\"");
+            }
             break;
         }
         case K::Quit: engine.RequestQuit(); break;

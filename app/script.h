@@ -11,6 +11,7 @@
 //   axis Joystick Move X 0.6  set a named axis (the last word is the value)
 //   key Escape                press and release a key (Escape is the back key)
 //   log-ui                    log the visible UI texts
+//   log-text Canvas/X/Value   log one text: text Canvas/X/Value = "5350"
 //   quit                      end the run
 #include <functional>
 #include <optional>
@@ -25,7 +26,7 @@ class Engine;
 namespace quiver::app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitReal, Frames, Press, Hold, Release, Axis, Key, LogUi, Quit };
+    enum class Kind { Wait, WaitReal, Frames, Press, Hold, Release, Axis, Key, LogUi, LogText, Quit };
     Kind kind;
     std::string name;  // path, button, axis or key
     double value = 0;

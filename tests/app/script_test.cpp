@@ -23,15 +23,17 @@ TEST(Script, ParsesEveryCommand) {
         "key Escape\n"
         "\n"
         "log-ui\n"
+        "log-text Canvas/Count\n"
         "quit\n",
         "s.txt");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.commands.size(), 10u);
+    ASSERT_EQ(r.commands.size(), 11u);
+    EXPECT_EQ(r.commands[9].name, "Canvas/Count");
     EXPECT_EQ(r.commands[3].name, "Canvas/Main Menu/Play");
     EXPECT_EQ(r.commands[4].name, "Lean Left");
     EXPECT_EQ(r.commands[6].name, "Joystick Move X");
     EXPECT_EQ(r.commands[6].value, -0.5);
-    EXPECT_EQ(r.commands[9].line, 12);
+    EXPECT_EQ(r.commands[10].line, 13);
 }
 
 TEST(Script, NamesTheLineOfAMistake) {
