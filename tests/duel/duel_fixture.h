@@ -119,6 +119,7 @@ protected:
         o.address = address;
         o.connectTimeoutSeconds = 2;
         service = std::make_unique<net::NetService>(h->engine(), o);
+        engine::PlayerPrefs::SetInt(quiver::Constants::CONSENT_ACCEPTED, 1);  // past the consent dialog
     }
 
     // Steps the game (and pumps the peers) until `done` holds, for at most `seconds` of real time.
