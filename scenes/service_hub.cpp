@@ -1,5 +1,6 @@
 #include "scenes/service_hub.h"
 
+#include "platform/ads.h"
 #include "platform/engine.h"
 #include "scenes/ui_builder.h"
 #include "services/consent_script.h"
@@ -18,8 +19,13 @@ void BuildServiceHub(const std::string& startSceneName, const std::string& menuS
     auto* hub = root->AddComponent<CSUtility>();
     hub->SplashSceneName = startSceneName;
     hub->MainMenuSceneName = menuSceneName;
-    const HubSettingsResult settings = LoadHubSettings(contentDirectory + "/hub.json");
-    if (settings.value) {
+    const std::string file = contentDirectory + "/hub.json";
+    HubSettingsResult settings = LoadHubSettings(file);
+    // Every unit id of an enabled format names a unit the running ad network serves, of that format
+    // (a network without test ids is none).
+    if (settings.value && !ads::MobileAds::TestUnitId(ads::AdFormat::Banner).empty())
+        settings.error = settings.value->UnknownUnit(file);
+    if (settings.value && settings.error.empty()) {
         settings.value->ApplyTo(*hub);
     } else {
         Debug::LogError("the service hub keeps its built-in values: " + settings.error);

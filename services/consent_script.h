@@ -17,7 +17,7 @@ public:
     engine::Ref<engine::GameObject> mainmenuscript;  // the menu controller's object, inactive until answered
     std::string PrivacyPolicyLink;                   // empty: the built-in policy page
     std::string TermConditionsLink;
-    static constexpr const char* kBuiltInPrivacyPolicy = "https://quiver-archery.example/privacy";
+    static constexpr const char* kBuiltInPrivacyPolicy = "https://quiver.example/privacy";
 
     void Start() override;
     void Yes();

@@ -21,18 +21,10 @@ const char* FormatName(ads::AdFormat f) {
     return "?";
 }
 
-// A unit id: for an enabled format a non-empty id the network serves as that format.
-std::string UnitId(const JsonValue& root, const char* member, ads::AdFormat format, bool enabled) {
+// A unit id: non-empty for an enabled format.
+std::string UnitId(const JsonValue& root, const char* member, bool enabled) {
     const JsonValue v = root[member];
-    if (!enabled) return v.Text();
-    std::string id = v.NonEmptyText();
-    const std::optional<ads::AdFormat> served = ads::MobileAds::UnitFormat(id);
-    // Without a running network there is no catalogue to check against.
-    if (!ads::MobileAds::TestUnitId(format).empty()) {
-        if (!served) v.Expected(std::string("the id of a ") + FormatName(format) + " unit of content/ads.json");
-        if (*served != format) v.Expected(std::string("the id of a ") + FormatName(format) + " unit, not of a " + FormatName(*served) + " unit");
-    }
-    return id;
+    return enabled ? v.NonEmptyText() : v.Text();
 }
 
 }  // namespace
@@ -62,26 +54,25 @@ HubSettingsResult LoadHubSettings(const std::string& file) {
         s.EnableRewardedInterestitial = r["EnableRewardedInterestitial"].Bool();
         s.SplashSceneName = r["SplashSceneName"].NonEmptyText();
         s.MainMenuSceneName = r["MainMenuSceneName"].NonEmptyText();
-        using F = ads::AdFormat;
-        s.OpenAdIDHigh = UnitId(r, "OpenAdIDHigh", F::AppOpen, s.EnableOpenAds);
-        s.OpenAdIDMed = UnitId(r, "OpenAdIDMed", F::AppOpen, s.EnableOpenAds);
-        s.OpenAdIDLow = UnitId(r, "OpenAdIDLow", F::AppOpen, s.EnableOpenAds);
-        s.SimpleBannerIdHigh = UnitId(r, "SimpleBannerIdHigh", F::Banner, true);
-        s.SimpleBannerIdMed = UnitId(r, "SimpleBannerIdMed", F::Banner, true);
-        s.SimpleBannerIdLow = UnitId(r, "SimpleBannerIdLow", F::Banner, true);
-        s.BigBannerIdHigh = UnitId(r, "BigBannerIdHigh", F::Banner, true);
-        s.BigBannerIdMed = UnitId(r, "BigBannerIdMed", F::Banner, true);
-        s.BigBannerIdLow = UnitId(r, "BigBannerIdLow", F::Banner, true);
-        s.InterestitialIdHigh = UnitId(r, "InterestitialIdHigh", F::Interstitial, true);
-        s.InterestitialIdMed = UnitId(r, "InterestitialIdMed", F::Interstitial, true);
-        s.InterestitialIdLow = UnitId(r, "InterestitialIdLow", F::Interstitial, true);
-        s.RewardedVideoIdHigh = UnitId(r, "RewardedVideoIdHigh", F::Rewarded, true);
-        s.RewardedVideoIdMed = UnitId(r, "RewardedVideoIdMed", F::Rewarded, true);
-        s.RewardedVideoIdLow = UnitId(r, "RewardedVideoIdLow", F::Rewarded, true);
+        s.OpenAdIDHigh = UnitId(r, "OpenAdIDHigh", s.EnableOpenAds);
+        s.OpenAdIDMed = UnitId(r, "OpenAdIDMed", s.EnableOpenAds);
+        s.OpenAdIDLow = UnitId(r, "OpenAdIDLow", s.EnableOpenAds);
+        s.SimpleBannerIdHigh = UnitId(r, "SimpleBannerIdHigh", true);
+        s.SimpleBannerIdMed = UnitId(r, "SimpleBannerIdMed", true);
+        s.SimpleBannerIdLow = UnitId(r, "SimpleBannerIdLow", true);
+        s.BigBannerIdHigh = UnitId(r, "BigBannerIdHigh", true);
+        s.BigBannerIdMed = UnitId(r, "BigBannerIdMed", true);
+        s.BigBannerIdLow = UnitId(r, "BigBannerIdLow", true);
+        s.InterestitialIdHigh = UnitId(r, "InterestitialIdHigh", true);
+        s.InterestitialIdMed = UnitId(r, "InterestitialIdMed", true);
+        s.InterestitialIdLow = UnitId(r, "InterestitialIdLow", true);
+        s.RewardedVideoIdHigh = UnitId(r, "RewardedVideoIdHigh", true);
+        s.RewardedVideoIdMed = UnitId(r, "RewardedVideoIdMed", true);
+        s.RewardedVideoIdLow = UnitId(r, "RewardedVideoIdLow", true);
         const bool ri = s.EnableRewardedInterestitial;
-        s.RewardedInterestitialIdHigh = UnitId(r, "RewardedInterestitialIdHigh", F::RewardedInterstitial, ri);
-        s.RewardedInterestitialIdMed = UnitId(r, "RewardedInterestitialIdMed", F::RewardedInterstitial, ri);
-        s.RewardedInterestitialIdLow = UnitId(r, "RewardedInterestitialIdLow", F::RewardedInterstitial, ri);
+        s.RewardedInterestitialIdHigh = UnitId(r, "RewardedInterestitialIdHigh", ri);
+        s.RewardedInterestitialIdMed = UnitId(r, "RewardedInterestitialIdMed", ri);
+        s.RewardedInterestitialIdLow = UnitId(r, "RewardedInterestitialIdLow", ri);
         s.StoreDetailsPageUrl = r["StoreDetailsPageUrl"].NonEmptyText();
         s.PrivacyPolicyLink = r["PrivacyPolicyLink"].Text();
         s.TermConditionsLink = r["TermConditionsLink"].NonEmptyText();
@@ -89,6 +80,44 @@ HubSettingsResult LoadHubSettings(const std::string& file) {
     } catch (const engine::JsonError& e) {
         return {std::nullopt, e.what()};
     }
+}
+
+std::string HubSettings::UnknownUnit(const std::string& file) const {
+    using F = ads::AdFormat;
+    const struct {
+        const char* member;
+        const std::string& id;
+        F format;
+        bool enabled;
+    } ids[] = {
+        {"OpenAdIDHigh", OpenAdIDHigh, F::AppOpen, EnableOpenAds},
+        {"OpenAdIDMed", OpenAdIDMed, F::AppOpen, EnableOpenAds},
+        {"OpenAdIDLow", OpenAdIDLow, F::AppOpen, EnableOpenAds},
+        {"SimpleBannerIdHigh", SimpleBannerIdHigh, F::Banner, true},
+        {"SimpleBannerIdMed", SimpleBannerIdMed, F::Banner, true},
+        {"SimpleBannerIdLow", SimpleBannerIdLow, F::Banner, true},
+        {"BigBannerIdHigh", BigBannerIdHigh, F::Banner, true},
+        {"BigBannerIdMed", BigBannerIdMed, F::Banner, true},
+        {"BigBannerIdLow", BigBannerIdLow, F::Banner, true},
+        {"InterestitialIdHigh", InterestitialIdHigh, F::Interstitial, true},
+        {"InterestitialIdMed", InterestitialIdMed, F::Interstitial, true},
+        {"InterestitialIdLow", InterestitialIdLow, F::Interstitial, true},
+        {"RewardedVideoIdHigh", RewardedVideoIdHigh, F::Rewarded, true},
+        {"RewardedVideoIdMed", RewardedVideoIdMed, F::Rewarded, true},
+        {"RewardedVideoIdLow", RewardedVideoIdLow, F::Rewarded, true},
+        {"RewardedInterestitialIdHigh", RewardedInterestitialIdHigh, F::RewardedInterstitial, EnableRewardedInterestitial},
+        {"RewardedInterestitialIdMed", RewardedInterestitialIdMed, F::RewardedInterstitial, EnableRewardedInterestitial},
+        {"RewardedInterestitialIdLow", RewardedInterestitialIdLow, F::RewardedInterstitial, EnableRewardedInterestitial},
+    };
+    for (const auto& u : ids) {
+        if (!u.enabled) continue;
+        const std::optional<F> served = ads::MobileAds::UnitFormat(u.id);
+        if (served == u.format) continue;
+        return file + ": $." + u.member + ": expected the id of an ad unit of format \"" + FormatName(u.format) +
+               "\" (content/ads.json), got \"" + u.id + "\"" +
+               (served ? std::string(" (a unit of format \"") + FormatName(*served) + "\")" : std::string(" (no such unit)"));
+    }
+    return {};
 }
 
 void HubSettings::ApplyTo(CSUtility& hub) const {

@@ -1,8 +1,7 @@
 #pragma once
 // The hub's scene values, from content/hub.json: its switches, the scene names, the 18 unit ids,
 // the store's details-page address and the consent dialog's policy and terms links. Checked like
-// all content; a unit id of an enabled format must name a unit the ad network serves, of that
-// format.
+// all content; a unit id of an enabled format must not be empty.
 #include <optional>
 #include <string>
 
@@ -26,6 +25,9 @@ struct HubSettings {
     std::string PrivacyPolicyLink, TermConditionsLink;
 
     void ApplyTo(CSUtility& hub) const;
+    // "file: $.member: expected ..." for the first unit id of an enabled format that the running ad
+    // network does not serve as that format; empty when all are served.
+    std::string UnknownUnit(const std::string& file) const;
 };
 
 struct HubSettingsResult {
