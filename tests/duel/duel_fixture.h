@@ -113,6 +113,7 @@ protected:
     }
     void Boot(const std::string& address) {
         h = std::make_unique<testing_support::Harness>();
+        engine::PlayerPrefs::SetInt(quiver::Constants::CONSENT_ACCEPTED, 1);  // past the consent dialog
         h->RegisterScene(quiver::kMenuBuildIndex, quiver::kMenuSceneName, [] { quiver::BuildMenuScene(); });
         h->RegisterScene(quiver::kDuelBuildIndex, quiver::kDuelSceneName, [] { quiver::BuildDuelScene(); });
         net::NetServiceOptions o;
