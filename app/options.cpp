@@ -36,6 +36,7 @@ std::string UsageText() {
            "  --size WxH           window size (default 1280x720)\n"
            "  --fullscreen         start in full screen\n"
            "  --mode M --level N   play level index N (0 = the first) of mode M (0 bow, 1 gun)\n"
+           "  --consent yes|no     answer the consent dialog of a new profile as a player's press would\n"
            "  --autoplay           a bot plays the level (or the duel); prints its result as one JSON line\n"
            "  --check              with --autoplay: also check the level's content; exit 5 unless it is\n"
            "                       sound and won with all three stars, each shortfall named on stderr\n"
@@ -121,6 +122,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (auto v = value("a file")) o.script = *v;
         } else if (a == "--screenshot") {
             if (auto v = value("a PNG file")) o.screenshot = *v;
+        } else if (a == "--consent") {
+            if (auto v = value("yes or no")) {
+                if (*v == "yes" || *v == "no")
+                    o.consent = *v == "yes";
+                else
+                    r.error = "--consent needs yes or no, not \"" + *v + "\"";
+            }
         } else if (a == "--scene") {
             if (auto v = value("a scene name or build index")) o.scene = *v;
         } else if (a == "--frames") {

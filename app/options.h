@@ -22,6 +22,7 @@ struct Options {
     // Straight into a level: the mode and level index (0 is the first level) are stored first.
     std::optional<int> mode;
     std::optional<int> level;
+    std::optional<bool> consent;  // --consent yes|no: answers an unanswered consent dialog
     bool autoplay = false;  // a bot plays the level and prints its result as one JSON line
     // The online duel: start in the menu, meet a player through the duel panel. The room server
     // "host:port" (empty: the player setting, else the loopback default).

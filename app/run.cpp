@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/launch.h"
 #include "app/duel_bot.h"
 #include "app/level_start.h"
 #include "app/script.h"
@@ -176,6 +177,9 @@ int Run(const Options& o) {
     }
     if (o.duel && !o.name.empty()) engine::PlayerPrefs::SetString("PLAYER_NAME", o.name);
 
+    // --mode/--level and --consent launch the game as a player does, from the start scene.
+    std::unique_ptr<PlayerLaunch> launch;
+    if (o.mode || o.consent) launch = std::make_unique<PlayerLaunch>(LaunchOptions{o.consent, o.mode, o.level, o.autoplay});
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay && !o.duel) bot = std::make_unique<Autoplay>(engine, o.check);
     std::unique_ptr<DuelBot> duelBot;
@@ -215,9 +219,9 @@ int Run(const Options& o) {
         if (o.dumpUi) std::cout << DumpUiJson(engine) << std::endl;
         return 0;
     }
-    // A level given on the command line (or played by the bot) starts in the level scene.
+    // A level given on the command line starts from the start scene, as a player's game does.
     // The duel starts in the menu, whose duel panel meets the opponent.
-    const std::string startScene = !o.scene.empty() ? o.scene : o.duel ? "1" : (o.mode || o.autoplay) ? "2" : "";
+    const std::string startScene = !o.scene.empty() ? o.scene : o.duel ? "1" : "";
     const int start = StartSceneIndex(engine, startScene);
     if (start < 0 || !engine.LoadSceneNow(start)) {
         std::fprintf(stderr, "quiver: no scene \"%s\" (see the scene list in the README)\n", o.scene.c_str());
@@ -232,7 +236,8 @@ int Run(const Options& o) {
     int code = 0;
     while (!engine.quitRequested() && !gStopSignal) {
         if (o.frames && frames >= *o.frames) break;
-        if (bot) {
+        if (launch) launch->BeforeFrame();
+        if (bot && (!launch || launch->inLevel())) {
             bot->BeforeFrame();
             if (bot->finished()) {
                 std::cout << bot->ResultJson() << std::endl;

@@ -34,7 +34,7 @@ done
 play() {
   local name="$1" mode="$2" level="$3"
   local code=0
-  "$quiver" --headless --autoplay --check --mode "$mode" --level "$level" --seed 1 \
+  "$quiver" --headless --autoplay --consent yes --check --mode "$mode" --level "$level" --seed 1 \
     --data-dir "$work/data-$name" > "$work/$name.out" 2> "$work/$name.err" || code=$?
   echo "$code" > "$work/$name.code"
 }

@@ -12,7 +12,7 @@ for f in bin/quiver share/applications/io.github.quiver.Quiver.desktop \
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 cd "$prefix"
-out="$(XDG_CONFIG_HOME="$prefix/config" "$prefix/bin/quiver" --headless --autoplay --mode 0 --level 0 \
+out="$(XDG_CONFIG_HOME="$prefix/config" "$prefix/bin/quiver" --headless --autoplay --consent yes --mode 0 --level 0 \
        --data-dir "$prefix/data" 2>&1)" || { echo "$out"; exit 1; }
 grep -q "content in $prefix/share/quiver/content" <<<"$out" || { echo "content not found under the prefix:"; echo "$out"; exit 1; }
 grep -q '"outcome"' <<<"$out" || { echo "no result line:"; echo "$out"; exit 1; }

@@ -37,6 +37,7 @@ TEST(Options, RefuseWhatTheyCannotUse) {
         {{"--size", "big"}, "--size needs WIDTHxHEIGHT such as 1280x720, not \"big\""},
         {{"--warp"}, "unknown option \"--warp\" (see --help)"},
         {{"--check", "--mode", "0", "--level", "1"}, "--check goes with --autoplay"},
+        {{"--consent", "maybe"}, "--consent needs yes or no, not \"maybe\""},
     };
     for (auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args.front();
 }

@@ -181,7 +181,7 @@ int Main(const Options& o) {
         const int pick = static_cast<int>(random() % 4);
         const RunKind kind = pick < 2 ? RunKind::Level : pick == 2 ? RunKind::Purchase : RunKind::Bonus;
         Run run{kind, {}, kind == RunKind::Level ? levelTime(random) : scriptTime(random)};
-        run.args = {"--headless", "--data-dir", data.string(), "--seed", std::to_string(random() % 100000)};
+        run.args = {"--headless", "--consent", "yes", "--data-dir", data.string(), "--seed", std::to_string(random() % 100000)};
         if (run.kind == RunKind::Level) {
             for (const char* a : {"--autoplay", "--mode"}) run.args.emplace_back(a);
             run.args.push_back(std::to_string(random() % 2));
