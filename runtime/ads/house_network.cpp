@@ -150,7 +150,8 @@ void HouseNetwork::PollInput(InputState&) {
         const auto listeners = appStateListeners_;
         for (const auto& l : listeners) l(state);
     }
-    if (!due_.empty()) {
+    // An answer may lead to another request that is due at once: bounded rounds in the same frame.
+    for (int round = 0; round < 8 && !due_.empty(); ++round) {
         const double now = Time::realtimeSinceStartup();
         std::vector<Due> ready;
         for (auto it = due_.begin(); it != due_.end();) {
@@ -161,6 +162,7 @@ void HouseNetwork::PollInput(InputState&) {
                 ++it;
             }
         }
+        if (ready.empty()) break;
         std::stable_sort(ready.begin(), ready.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
         for (auto& d : ready) d.run();
     }

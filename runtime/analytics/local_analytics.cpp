@@ -70,13 +70,17 @@ void LocalAnalytics::Post(std::function<void()> answer) {
 }
 
 void LocalAnalytics::PollInput(engine::InputState&) {
-    std::vector<std::function<void()>> ready;
-    {
-        std::lock_guard lock(answersMutex_);
-        if (answers_.empty()) return;
-        ready.swap(answers_);
+    // An answer may ask the next question at once (check, defaults, fetch, activation): answers
+    // that are ready meanwhile run in the same frame, a bounded number of rounds.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::function<void()>> ready;
+        {
+            std::lock_guard lock(answersMutex_);
+            if (answers_.empty()) return;
+            ready.swap(answers_);
+        }
+        for (auto& answer : ready) answer();
     }
-    for (auto& answer : ready) answer();
 }
 
 void LocalAnalytics::WaitForFetch() {
