@@ -1,5 +1,6 @@
 // The quiver executable seen from outside: flags, exit codes, the store it leaves, the UI dump.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -159,6 +161,20 @@ TEST_F(Executable, ASecondGameOnTheSameDataDirectoryIsTurnedAway) {
     waitpid(first, &status, 0);
     auto third = RunQuiver("--headless --frames 1 --data-dir " + dir.string());
     EXPECT_EQ(third.exitCode, 0) << third.out;
+}
+
+TEST_F(Executable, ABotPlayedLevelLeavesTheMenusAndTheLevelsEventsInTheAnalyticsLog) {
+    fs::create_directories(dir);
+    for (const char* v : {"XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) setenv(v, (dir / v).c_str(), 1);
+    const auto r = RunQuiver("--headless --autoplay --consent no --mode 0 --level 0 --seed 2 --data-dir " + (dir / "data").string());
+    for (const char* v : {"XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) unsetenv(v);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("CustomUtilitiesSettings: Personalized Ads Disabled."), std::string::npos) << r.out;
+    std::ifstream log(dir / "XDG_STATE_HOME" / "quiver" / "analytics.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(log, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+    EXPECT_NE(std::find(names.begin(), names.end(), "User entered main menu"), names.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Chapter 1Level0"), 2) << "the level event, at its start and at its end";
 }
 
 }  // namespace
