@@ -9,6 +9,7 @@
 #include "platform/engine/time.h"
 #include "runtime/core/clocks.h"
 #include "runtime/core/context.h"
+#include "runtime/core/quality_state.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     c.wallClock = config_.wallClock;
     c.time = {};
     RenderSettings::Reset();
+    detail::ResetQuality();
     AudioListener::SetPause(false);
     AudioListener::SetVolume(1);
     lastClock_ = startClock_ = config_.frameClock->NowSeconds();
