@@ -44,7 +44,10 @@ std::string UsageText() {
            "                       (default: the duelServer setting, else 127.0.0.1:7770)\n"
            "  --name NAME          the duel name other players see\n"
            "  --rematch            with --duel --autoplay: ask for one rematch\n"
-           "  --rolls A,B,...      with --duel --autoplay: the points of the bot's hits, in order\n";
+           "  --rolls A,B,...      with --duel --autoplay: the points of the bot's hits, in order\n"
+           "  --quality PRESET     render quality for this run: low, medium, high, ultra or auto\n"
+           "                       (default: the settings file's \"quality\", else auto)\n"
+           "  --stats              print frame statistics at the end (F3 shows them in the window)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -103,6 +106,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                         o.rolls.push_back(n);
                     start = comma + 1;
                 }
+            }
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--quality") {
+            if (auto v = value("low, medium, high, ultra or auto")) {
+                o.quality = engine::Quality::Parse(*v);
+                if (!o.quality) r.error = "--quality needs low, medium, high, ultra or auto, not \"" + *v + "\"";
             }
         } else if (a == "--mode") {
             int n = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/quality.h"
+
 namespace quiver::app {
 
 struct Options {
@@ -33,6 +35,8 @@ struct Options {
     std::vector<int> rolls;          // the duel bot's hit points in order (scripted runs)
     bool verbose = false;   // every log line on stderr, the libraries' own included
     bool check = false;     // with autoplay: the level must be sound and won with every star
+    std::optional<engine::QualityPreset> quality;  // render preset for this run (none: the player's setting)
+    bool stats = false;     // print frame statistics at the end
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <chrono>
 #include <memory>
 #include <chrono>
 #include <thread>
@@ -23,6 +24,8 @@
 #include "runtime/core/app_services.h"
 #include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/frame_statistics.h"
+#include "runtime/core/quality_state.h"
 #include "runtime/core/log.h"
 #include "runtime/net/net_service.h"
 #include "server/room_server.h"
@@ -151,6 +154,7 @@ int Run(const Options& o) {
         return localDuelServer.Start(std::move(c), error);
     };
     net::NetService network(engine, netOptions);
+    engine::detail::SetQualityOverride(o.quality);
     const unsigned seed = o.seed ? *o.seed : static_cast<unsigned>(std::time(nullptr));
     engine::Random::InitState(seed);
     engine::Debug::Log("quiver " + engine.version() + (o.headless ? " (headless)" : "") + ", data in " +
@@ -234,6 +238,8 @@ int Run(const Options& o) {
         std::fprintf(stderr, "quiver: headless with neither --frames nor --script: running until interrupted (Ctrl+C)\n");
     long long frames = 0;
     int code = 0;
+    engine::FrameStatistics headlessStats;  // a window keeps its own, with what it drew
+    auto lastFrameEnd = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && !gStopSignal) {
         if (o.frames && frames >= *o.frames) break;
         if (launch) launch->BeforeFrame();
@@ -269,6 +275,11 @@ int Run(const Options& o) {
         engine.Step();
         ++frames;
         if (realTimeFrames) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / o.fps));
+        if (o.stats && o.headless) {
+            const auto now = std::chrono::steady_clock::now();
+            headlessStats.Add(std::chrono::duration<double, std::milli>(now - lastFrameEnd).count(), {});
+            lastFrameEnd = now;
+        }
 #ifdef QUIVER_HAVE_WINDOW
         if (window && window->closeRequested()) break;
 #endif
@@ -290,6 +301,14 @@ int Run(const Options& o) {
     if (o.headless && !o.screenshot.empty())
         engine::Debug::LogWarning("--screenshot needs a window; ignored with --headless");
     if (o.dumpUi) std::cout << DumpUiJson(engine) << std::endl;
+    if (o.stats) {
+        const engine::FrameStatistics* stats = &headlessStats;
+#ifdef QUIVER_HAVE_WINDOW
+        if (window) stats = &window->frameStatistics();
+#endif
+        std::cout << "stats: quality " << engine::Quality::Name(engine::Quality::preset()) << ", "
+                  << stats->Summary(engine::ResidentMemoryMb()) << std::endl;
+    }
     if (driver && driver->failures() > 0) code = 3;
     return code;
 }

@@ -19,6 +19,16 @@ TEST(Options, ReadTheFlagsOfAHeadlessRun) {
     EXPECT_TRUE(r.options.dumpUi);
     EXPECT_EQ(r.options.scene, "Main Menu Forest");
     EXPECT_EQ(r.options.width, 1920);
+    EXPECT_FALSE(r.options.quality);
+    EXPECT_FALSE(r.options.stats);
+}
+
+TEST(Options, QualityPresetAndStatistics) {
+    auto r = ParseOptions({"--quality", "Ultra", "--stats"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.quality, engine::QualityPreset::Ultra);
+    EXPECT_TRUE(r.options.stats);
+    EXPECT_EQ(ParseOptions({"--quality", "auto"}).options.quality, engine::QualityPreset::Auto);
 }
 
 TEST(Options, RefuseWhatTheyCannotUse) {
@@ -38,6 +48,8 @@ TEST(Options, RefuseWhatTheyCannotUse) {
         {{"--warp"}, "unknown option \"--warp\" (see --help)"},
         {{"--check", "--mode", "0", "--level", "1"}, "--check goes with --autoplay"},
         {{"--consent", "maybe"}, "--consent needs yes or no, not \"maybe\""},
+        {{"--quality", "best"}, "--quality needs low, medium, high, ultra or auto, not \"best\""},
+        {{"--quality"}, "--quality needs low, medium, high, ultra or auto"},
     };
     for (auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error) << c.args.front();
 }
