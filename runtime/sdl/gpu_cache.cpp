@@ -167,6 +167,7 @@ GLuint GpuCache::TextureFor(const std::shared_ptr<const Texture2D>& texture) {
 }
 
 void GpuCache::Upload(GpuTexture& gpu, const Texture2D& t) {
+    ++textureUploads_;
     if (!gpu.id) glGenTextures(1, &gpu.id);
     // Premultiplied alpha: filtering and blending then never bleed the colour of clear texels.
     staging_.resize(t.pixels.size());

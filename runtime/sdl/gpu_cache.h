@@ -56,6 +56,8 @@ public:
     void Collect();
     size_t meshCount() const { return meshes_.size(); }
     size_t textureCount() const { return textures_.size(); }
+    // Counts texture uploads: what was drawn with a texture may look different once it moves.
+    unsigned long long textureUploads() const { return textureUploads_; }
 
 private:
     void Upload(GpuMesh& gpu, const engine::Mesh& mesh);
@@ -65,6 +67,7 @@ private:
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
     std::vector<uint8_t> staging_;  // reused between uploads
     GLuint white_ = 0;
+    unsigned long long textureUploads_ = 0;
     GLuint instanceBuffer_ = 0;
 };
 

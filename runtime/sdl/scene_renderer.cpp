@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/engine/app.h"
 #include "platform/engine/render.h"
 #include "runtime/sdl/shaders.h"
 
@@ -61,6 +62,8 @@ SceneRenderer::~SceneRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (liveFbo_) glDeleteFramebuffers(1, &liveFbo_);
+    if (liveMap_) glDeleteTextures(1, &liveMap_);
     if (worldSampler_) glDeleteSamplers(1, &worldSampler_);
     if (shadowSoft_) glDeleteSamplers(1, &shadowSoft_);
     if (shadowHard_) glDeleteSamplers(1, &shadowHard_);
@@ -91,10 +94,14 @@ bool SceneRenderer::Init(std::string& error) {
     for (int i = 0; i < 2; ++i)
         if (!BuildMeshProgram(mesh_[i], i, error)) return false;
     if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
-    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    for (int night = 0; night < 2; ++night) {
+        Program& p = sky_[night];
+        if (!p.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error, "#define NIGHT " + std::to_string(night) + "\n"))
+            return false;
+        skyU_[night] = {p.Uniform("uInverseViewProjection"), p.Uniform("uCameraPosition"), p.Uniform("uSunDirection"),
+                        p.Uniform("uFogColor")};
+    }
     shadowLvp_ = shadow_.Uniform("uLightViewProjection");
-    skyU_ = {sky_.Uniform("uInverseViewProjection"), sky_.Uniform("uCameraPosition"), sky_.Uniform("uSunDirection"),
-             sky_.Uniform("uNight"), sky_.Uniform("uFogColor")};
 
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -102,29 +109,6 @@ bool SceneRenderer::Init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr, GL_DYNAMIC_DRAW);
     cache_.SetInstanceBuffer(instanceBuffer_);
     glGenVertexArrays(1, &skyVao_);
-
-    // The shadow map: a depth texture compared in hardware (filtered, so each tap is already soft).
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map framebuffer is incomplete";
-        return false;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     for (GLuint* sampler : {&shadowSoft_, &shadowHard_}) {
         glGenSamplers(1, sampler);
@@ -142,6 +126,60 @@ bool SceneRenderer::Init(std::string& error) {
     glSamplerParameteri(worldSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(worldSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return true;
+}
+
+bool SceneRenderer::AllocateShadowMaps(std::string& error) {
+    // Depth textures compared in hardware (filtered, so each tap is already soft). The live map is
+    // the still one's copy with moving casters drawn over; both are the same size and format so the
+    // copy is a plain blit.
+    const int size = options_.shadowMapSize;
+    for (auto [map, fbo] : {std::pair{&shadowMap_, &shadowFbo_}, std::pair{&liveMap_, &liveFbo_}}) {
+        if (!*map) glGenTextures(1, map);
+        glBindTexture(GL_TEXTURE_2D, *map);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!*fbo) glGenFramebuffers(1, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *map, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the shadow map framebuffer is incomplete";
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    allocatedMapSize_ = size;
+    cacheValid_ = false;
+    return true;
+}
+
+void SceneRenderer::SetOptions(const SceneRendererOptions& options) {
+    options_ = options;
+    options_.shadowMapSize = std::clamp(options_.shadowMapSize, 256, 4096);
+}
+
+void SceneRenderer::SceneUnloaded() {
+    tracks_.clear();
+    cacheValid_ = false;
+}
+
+bool SceneRenderer::Moved(const MeshRenderer* owner, const float* model) {
+    auto [it, fresh] = tracks_.try_emplace(owner);
+    Track& t = it->second;
+    t.seenFrame = frame_;
+    if (fresh || std::memcmp(t.model, model, sizeof(t.model)) != 0) {
+        std::memcpy(t.model, model, sizeof(t.model));
+        t.movedFrame = frame_;
+    }
+    return frame_ - t.movedFrame < kSettleFrames;
 }
 
 void SceneRenderer::Gather(Vector3 eye) {
@@ -172,8 +210,9 @@ void SceneRenderer::Gather(Vector3 eye) {
         const GLuint texture = m && m->mainTexture ? cache_.TextureFor(m->mainTexture) : cache_.WhiteTexture();
         const Vector3 at{model[3][0], model[3][1], model[3][2]};
         const float grow = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-        items_.push_back({gpu, texture, m && m->transparent, r->castShadows && !(m && m->transparent),
-                          (at - eye).sqrMagnitude(), static_cast<uint32_t>(gathered_.size()), at, gpu->radius * grow});
+        const bool caster = r->castShadows && !(m && m->transparent);
+        items_.push_back({r, gpu, texture, m && m->transparent, caster, false, (at - eye).sqrMagnitude(),
+                          static_cast<uint32_t>(gathered_.size()), at, gpu->radius * grow});
         gathered_.push_back(d);
     }
 }
@@ -211,9 +250,12 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
     });
     upload_.clear();
     batches_.clear();
-    shadowBatches_.clear();
+    stillBatches_.clear();
+    movingBatches_.clear();
+    const float far2 = options_.drawDistance * options_.drawDistance;
     for (const Item& it : items_) {
         if (view && !view->Sees(it.centre, it.radius)) continue;
+        if (it.radius < kLargeMesh && it.distance > far2) continue;
         const auto index = static_cast<uint32_t>(upload_.size());
         upload_.push_back(gathered_[it.instance]);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
@@ -222,21 +264,44 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
         else
             batches_.push_back({it.mesh, it.texture, index, 1, it.transparent});
     }
-    // Shadow casters, grouped by mesh alone, after the drawn instances in the same buffer.
+    // Shadow casters, grouped by mesh alone, after the drawn instances in the same buffer: the still
+    // ones (drawn into the cached map only when it is out of date) apart from those that moved lately.
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.castShadows != b.castShadows) return a.castShadows;
         return a.mesh < b.mesh;
     });
-    for (const Item& it : items_) {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the still casters
+    auto mix = [&hash](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    for (Item& it : items_) {
         if (!it.castShadows || !shadow) break;
         if (!shadow->Sees(it.centre, it.radius)) continue;
-        const auto index = static_cast<uint32_t>(upload_.size());
-        upload_.push_back(gathered_[it.instance]);
-        if (!shadowBatches_.empty() && shadowBatches_.back().mesh == it.mesh)
-            ++shadowBatches_.back().count;
-        else
-            shadowBatches_.push_back({it.mesh, 0, index, 1, false});
+        const InstanceData& d = gathered_[it.instance];
+        it.moving = Moved(it.owner, d.model);
+        if (!it.moving) {
+            mix(&it.owner, sizeof(it.owner));
+            mix(&it.mesh, sizeof(it.mesh));
+            mix(d.model, sizeof(d.model));
+        }
     }
+    stillHash_ = hash;
+    for (bool moving : {false, true}) {
+        std::vector<Batch>& out = moving ? movingBatches_ : stillBatches_;
+        for (const Item& it : items_) {
+            if (!it.castShadows || !shadow) break;
+            if (it.moving != moving || !shadow->Sees(it.centre, it.radius)) continue;
+            const auto index = static_cast<uint32_t>(upload_.size());
+            upload_.push_back(gathered_[it.instance]);
+            if (!out.empty() && out.back().mesh == it.mesh)
+                ++out.back().count;
+            else
+                out.push_back({it.mesh, 0, index, 1, false});
+        }
+    }
+    // Casters not seen for a while are forgotten (their objects may be gone).
+    if (frame_ % 600 == 0) std::erase_if(tracks_, [&](const auto& kv) { return frame_ - kv.second.seenFrame > 600; });
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (upload_.size() > instanceCapacity_) {
         while (instanceCapacity_ < upload_.size()) instanceCapacity_ *= 2;
@@ -252,12 +317,14 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
         if (auto* cam = dynamic_cast<Camera*>(c); cam && Usable(cam)) cameras_.push_back(cam);
     std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-    glDepthMask(GL_TRUE);
-    glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cameras_.empty() || size.x < 1 || size.y < 1) return;
+    ++frame_;
+    if (cameras_.empty() || size.x < 1 || size.y < 1) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, static_cast<GLsizei>(std::max(size.x, 1.f)), static_cast<GLsizei>(std::max(size.y, 1.f)));
+        glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
 
     // The main camera (or the first drawn) decides transparency order and where shadows fall.
     // (Found among the gathered cameras: Camera::main() would build a list every frame.)
@@ -270,6 +337,15 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
     Gather(lead->transform().position());
     const bool anyCaster = std::any_of(items_.begin(), items_.end(), [](const Item& it) { return it.castShadows; });
     shadowsThisFrame_ = shadowsEnabled && light_ && light_->shadows != LightShadows::None && anyCaster;
+    // The maps are made when first needed, and again when the preset changes their size.
+    if (shadowsThisFrame_ && allocatedMapSize_ != options_.shadowMapSize) {
+        std::string error;
+        if (!AllocateShadowMaps(error)) {
+            Debug::LogError("renderer: " + error + "; drawing without shadows");
+            shadowsEnabled = false;
+            shadowsThisFrame_ = false;
+        }
+    }
     if (shadowsThisFrame_) FitShadowMap(*lead, size.x / size.y, *light_);
     // With one camera, what it cannot see is not drawn at all (several cameras draw everything).
     Frustum view{}, shadow{};
@@ -281,41 +357,49 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
     BuildBatches(cameras_.size() == 1 ? &view : nullptr, shadowsThisFrame_ ? &shadow : nullptr);
     if (shadowsThisFrame_) RenderShadowMap(stats);
     stats.shadows = shadowsThisFrame_;
+    first_ = true;
     for (const Camera* cam : cameras_) DrawCamera(*cam, target, size, stats);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::FitShadowMap(const Camera& camera, float aspect, const Light& light) {
-    // Fit a sphere around the part of the view that receives shadows; a sphere keeps the map's
-    // footprint steady while the camera turns, and whole-texel steps keep edges from crawling.
-    const Transform& t = camera.transform();
-    const glm::vec3 eye = V(t.position()), forward = V(t.forward()), right = V(t.right()), up = V(t.up());
-    const float sliceFar = std::min(camera.farClipPlane, options_.shadowDistance);
-    const float halfH = std::tan(glm::radians(camera.fieldOfView) / 2) * sliceFar, halfW = halfH * aspect;
-    const glm::vec3 centre = eye + forward * (sliceFar * 0.5f);
-    const glm::vec3 corner = eye + forward * sliceFar + right * halfW + up * halfH;
-    const float radius = std::max(glm::length(corner - centre), 1.f);
+void SceneRenderer::FitShadowMap(const Camera& camera, float, const Light& light) {
+    // The map covers a square around the camera, whichever way it looks, and moves in steps of a
+    // quarter of the shadow distance: turning and small steps leave it (and its cache) as it is.
+    const float reach = std::max(std::min(camera.farClipPlane, options_.shadowDistance), 1.f);
+    const float step = reach / 4;
+    const glm::vec3 eye = V(camera.transform().position());
+    const glm::vec3 centre = glm::round(eye / step) * step;
+    const float radius = reach + step * 0.87f;  // the camera is at most that far from the centre
     const glm::vec3 dir = glm::normalize(V(light.transform().forward()));
     const glm::vec3 lightUp = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const float back = radius + 60;  // casters up to this far behind the sphere still cast
     const glm::mat4 view = glm::lookAt(centre - dir * back, centre, lightUp);
-    glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
-    const float size = static_cast<float>(options_.shadowMapSize);
-    glm::vec4 origin = proj * view * glm::vec4(0, 0, 0, 1);
-    origin *= size / 2;
-    const glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) * (2 / size);
-    proj[3][0] += snap.x;
-    proj[3][1] += snap.y;
+    const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
     const glm::mat4 lvp = proj * view;
     std::memcpy(lightViewProjection_, glm::value_ptr(lvp), sizeof(lightViewProjection_));
-    shadowNormalOffset_ = 2 * radius / size * 1.5f;
+    shadowNormalOffset_ = 2 * radius / static_cast<float>(options_.shadowMapSize) * 1.5f;
+}
+
+void SceneRenderer::DrawShadowBatches(const std::vector<Batch>& batches, RenderStats& stats) {
+    for (const Batch& b : batches) {
+        glBindVertexArray(b.mesh->vao);
+        BindInstanceAttributes(instanceBuffer_, b.first * sizeof(InstanceData));
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+    }
 }
 
 void SceneRenderer::RenderShadowMap(RenderStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    const bool stale = !cacheValid_ || stillHash_ != cachedStillHash_ ||
+                       std::memcmp(cachedLightViewProjection_, lightViewProjection_, sizeof(lightViewProjection_)) != 0;
+    if (!stale && movingBatches_.empty()) {
+        sampledMap_ = shadowMap_;
+        return;
+    }
+    const int size = options_.shadowMapSize;
+    glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -324,12 +408,25 @@ void SceneRenderer::RenderShadowMap(RenderStats& stats) {
     glPolygonOffset(1.5f, 3.f);
     shadow_.Use();
     glUniformMatrix4fv(shadowLvp_, 1, GL_FALSE, lightViewProjection_);
-    for (const Batch& b : shadowBatches_) {
-        glBindVertexArray(b.mesh->vao);
-        BindInstanceAttributes(instanceBuffer_, b.first * sizeof(InstanceData));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        ++stats.drawCalls;
-        ++stats.shadowDrawCalls;
+    if (stale) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawShadowBatches(stillBatches_, stats);
+        std::memcpy(cachedLightViewProjection_, lightViewProjection_, sizeof(lightViewProjection_));
+        cachedStillHash_ = stillHash_;
+        cacheValid_ = true;
+        ++stats.shadowCacheRedraws;
+    }
+    sampledMap_ = shadowMap_;
+    if (!movingBatches_.empty()) {
+        // The still casters' depths, then the moving ones over them.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo_);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, liveFbo_);
+        DrawShadowBatches(movingBatches_, stats);
+        for (const Batch& b : movingBatches_) stats.movingCasters += b.count;
+        sampledMap_ = liveMap_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -341,13 +438,14 @@ void SceneRenderer::DrawSky(const Camera&, const float* inverseViewProjection, V
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    sky_.Use();
-    glUniformMatrix4fv(skyU_.inverseViewProjection, 1, GL_FALSE, inverseViewProjection);
-    glUniform3f(skyU_.cameraPosition, eye.x, eye.y, eye.z);
-    glUniform3f(skyU_.sunDirection, -lightDir.x, -lightDir.y, -lightDir.z);
-    glUniform1f(skyU_.night, RenderSettings::skybox == Skybox::Night ? 1.f : 0.f);
+    const int night = RenderSettings::skybox == Skybox::Night ? 1 : 0;
+    const auto& u = skyU_[night];
+    sky_[night].Use();
+    glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, inverseViewProjection);
+    glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3f(u.sunDirection, -lightDir.x, -lightDir.y, -lightDir.z);
     const Color fc = RenderSettings::fogColor;
-    glUniform4f(skyU_.fogColor, fc.r, fc.g, fc.b, RenderSettings::fog ? 0.85f : 0.f);
+    glUniform4f(u.fogColor, fc.r, fc.g, fc.b, RenderSettings::fog ? 0.85f : 0.f);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -364,6 +462,8 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
     const Vector3 eye = cam.transform().position();
     const Vector3 lightDir = light_ ? light_->transform().forward().normalized() : Vector3{0.3f, -0.8f, 0.5f}.normalized();
 
+    // One clear per target: the sky covers every pixel the meshes leave, so a sky camera clears
+    // depth only; a depth-only camera drawn first clears colour too (nothing drew there before it).
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case Camera::Clear::SolidColor:
@@ -371,8 +471,16 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case Camera::Clear::Depth:
+            if (first_) {
+                glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            break;
         case Camera::Clear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
     }
+    first_ = false;
 
     if (!batches_.empty()) {
         const MeshProgram& m = mesh_[shadowsThisFrame_ ? 1 : 0];
@@ -391,8 +499,9 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
         glUniform4f(m.fog, RenderSettings::fog ? FogModeIndex(RenderSettings::fogMode) : 0.f, std::max(0.f, RenderSettings::fogDensity), 0, 0);
         glUniform4f(m.shadow, 0, light_ ? Mathf::Clamp01(light_->shadowStrength) : 0.f, 0, shadowNormalOffset_);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowMap_);
-        glBindSampler(1, light_ && light_->shadows == LightShadows::Hard ? shadowHard_ : shadowSoft_);
+        glBindTexture(GL_TEXTURE_2D, sampledMap_);
+        const bool hard = !options_.softShadows || (light_ && light_->shadows == LightShadows::Hard);
+        glBindSampler(1, hard ? shadowHard_ : shadowSoft_);
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, worldSampler_);
         glEnable(GL_DEPTH_TEST);

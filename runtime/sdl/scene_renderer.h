@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -28,12 +29,17 @@ struct RenderStats {
     int instances = 0;        // mesh renderers drawn (per camera)
     int triangles = 0;
     int cameras = 0;
-    bool shadows = false;     // a shadow map was rendered this frame
+    bool shadows = false;     // the frame's meshes were shadowed
+    int shadowCacheRedraws = 0;  // the still casters' shadow map was drawn again this frame (0 or 1)
+    int movingCasters = 0;       // casters drawn over the cached map this frame
+    int uiLayerRedraws = 0;      // the unchanged UI was drawn into its cached layer this frame
 };
 
 struct SceneRendererOptions {
     int shadowMapSize = 2048;
     float shadowDistance = 70;  // metres from the camera that receive shadows
+    bool softShadows = true;    // false: every light's shadows are hard
+    float drawDistance = 1000;  // metres: meshes smaller than kLargeMesh are not drawn beyond
 };
 
 class SceneRenderer {
@@ -43,7 +49,18 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // Meshes at least this big (bounding radius, metres) are drawn at any distance: ground, houses.
+    static constexpr float kLargeMesh = 6;
+    // A caster that moved within this many frames is drawn over the cached shadow map each frame;
+    // once still that long it joins the cache (which is drawn again once).
+    static constexpr int kSettleFrames = 30;
+
     bool Init(std::string& error);
+    // Takes effect from the next frame; a new shadow map size reallocates the maps.
+    void SetOptions(const SceneRendererOptions& options);
+    const SceneRendererOptions& options() const { return options_; }
+    // Forget every caster (their objects are gone with the scene).
+    void SceneUnloaded();
     // Draws into the bound framebuffer (`target` is its name, `size` its pixel size).
     void Render(GLuint target, Vector2 size, RenderStats& stats);
     GpuCache& cache() { return cache_; }
@@ -54,11 +71,13 @@ public:
 
 private:
     struct Item {
+        const MeshRenderer* owner;
         const GpuMesh* mesh;
         GLuint texture;
         bool transparent;
         bool castShadows;
-        float distance;
+        bool moving;        // a caster that moved lately (drawn over the cached shadow map)
+        float distance;     // squared, from the lead camera
         uint32_t instance;  // into gathered_
         Vector3 centre;     // bounding sphere in the world
         float radius;
@@ -81,7 +100,11 @@ private:
     // Drops what the cameras cannot see (when one camera draws) and casters outside the shadow map.
     void BuildBatches(const Frustum* view, const Frustum* shadow);
     void FitShadowMap(const Camera& camera, float aspect, const Light& light);
+    // Whether a caster moved lately, and a running hash of the still ones that the cache is keyed on.
+    bool Moved(const MeshRenderer* owner, const float* model);
+    bool AllocateShadowMaps(std::string& error);
     void RenderShadowMap(RenderStats& stats);
+    void DrawShadowBatches(const std::vector<Batch>& batches, RenderStats& stats);
     void DrawCamera(const Camera& camera, GLuint target, Vector2 size, RenderStats& stats);
     void DrawBatches(bool transparent, RenderStats& stats);
 
@@ -97,11 +120,16 @@ private:
     SceneRendererOptions options_;
     GpuCache cache_;
     MeshProgram mesh_[2];
-    Program shadow_, sky_;
+    Program shadow_, sky_[2];  // sky by day, by night
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint skyVao_ = 0;
+    // The still casters' map (kept between frames) and, while something moves, a copy of it with the
+    // moving casters drawn over.
     GLuint shadowMap_ = 0, shadowFbo_ = 0;
+    GLuint liveMap_ = 0, liveFbo_ = 0;
+    GLuint sampledMap_ = 0;  // the one the meshes read this frame
+    int allocatedMapSize_ = 0;
     GLuint worldSampler_ = 0;
     GLuint shadowSoft_ = 0, shadowHard_ = 0;  // comparison samplers: filtered, or not
     // Reused every frame.
@@ -109,15 +137,26 @@ private:
     std::vector<Item> items_;
     std::vector<InstanceData> gathered_;
     std::vector<InstanceData> upload_;
-    std::vector<Batch> batches_, shadowBatches_;
+    std::vector<Batch> batches_, stillBatches_, movingBatches_;
+    struct Track {
+        float model[16];
+        long long movedFrame;
+        long long seenFrame;
+    };
+    std::unordered_map<const MeshRenderer*, Track> tracks_;
+    long long frame_ = 0;
+    uint64_t stillHash_ = 0, cachedStillHash_ = 1;
+    float cachedLightViewProjection_[16] = {};
+    bool cacheValid_ = false;
     const Light* light_ = nullptr;
     float lightViewProjection_[16] = {};
     float shadowNormalOffset_ = 0;
     bool shadowsThisFrame_ = false;
+    bool first_ = true;  // the frame's first camera is drawing (it clears the target)
     GLint shadowLvp_ = -1;
-    struct {
-        GLint inverseViewProjection, cameraPosition, sunDirection, night, fogColor;
-    } skyU_{};
+    struct SkyUniforms {
+        GLint inverseViewProjection, cameraPosition, sunDirection, fogColor;
+    } skyU_[2]{};
 };
 
 }  // namespace engine::gl

@@ -20,8 +20,11 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uLightDirection;
 uniform vec4 uShadow;  // unused, strength, unused, normal offset
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;     // mode (0 off, 1 linear, 2 exp, 3 exp2), density, unused, unused
 
 out vec3 vNormal;
+out float vFog;        // how much of the surface's own colour survives the fog (1: all)
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
@@ -39,6 +42,12 @@ void main() {
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vWorld = world.xyz;
     vParams = iParams;
+    // Fog per vertex: it changes slowly with distance, and the low-poly faces are small against it.
+    float d = length(world.xyz - uCameraPosition);
+    vFog = uFog.x < 0.5 ? 1.0
+         : uFog.x < 1.5 ? clamp(1.0 - d * uFog.y, 0.0, 1.0)
+         : uFog.x < 2.5 ? exp(-uFog.y * d)
+         : exp(-(uFog.y * d) * (uFog.y * d));
 #if SHADOWS != 0
     // The light's projection is orthographic, so its coordinates interpolate exactly. Offsetting
     // along the normal keeps lit faces from shadowing themselves.
@@ -59,6 +68,7 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vShadowCoord;
+in float vFog;
 flat in vec4 vParams;
 
 uniform sampler2D uTexture;
@@ -68,7 +78,6 @@ uniform vec3 uLightColor;       // colour times intensity; black without a light
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
-uniform vec4 uFog;              // mode (0 off, 1 linear, 2 exp, 3 exp2), density, unused, unused
 uniform vec4 uShadow;           // unused, strength, unused, normal offset
 
 out vec4 fragColor;
@@ -104,14 +113,7 @@ void main() {
         vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
         color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
     }
-    if (uFog.x > 0.5) {
-        float d = length(vWorld - uCameraPosition);
-        float f;
-        if (uFog.x < 1.5) f = clamp(1.0 - d * uFog.y, 0.0, 1.0);
-        else if (uFog.x < 2.5) f = exp(-uFog.y * d);
-        else f = exp(-(uFog.y * d) * (uFog.y * d));
-        color = mix(uFogColor.rgb * albedo.a, color, f);
-    }
+    color = mix(uFogColor.rgb * albedo.a, color, vFog);
     fragColor = vec4(color, albedo.a);
 }
 )";
@@ -137,24 +139,27 @@ void main() { fragColor = vec4(1.0); }
 // ---- sky -----------------------------------------------------------------------------------------
 // One triangle over the whole screen; the view ray of each pixel picks the sky colour.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The far plane's points are an affine function of the screen position, so the view ray
+    // interpolates exactly across the triangle: no matrix per pixel.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPosition;
     // On the far plane: drawn after the opaque meshes, it shades only the pixels they left.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uSunDirection;  // towards the sun (day) or the moon (night)
-uniform float uNight;
 uniform vec4 uFogColor;      // a = how much the horizon takes the fog colour
 out vec4 fragColor;
 
+// NIGHT 0 or 1: a program each, so that no pixel pays for the other sky.
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -162,23 +167,26 @@ float Hash(vec3 p) {
 }
 
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     vec3 sun = normalize(uSunDirection);
     float toSun = max(dot(dir, sun), 0.0);
     vec3 color;
-    if (uNight < 0.5) {
+#if NIGHT == 0
+    {
         vec3 horizon = vec3(0.80, 0.88, 0.96);
         vec3 zenith = vec3(0.26, 0.52, 0.88);
-        color = mix(horizon, zenith, pow(clamp(up, 0.0, 1.0), 0.55));
+        color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
         color = mix(color, vec3(0.62, 0.68, 0.72), clamp(-up * 6.0, 0.0, 1.0));
-        color += vec3(1.0, 0.85, 0.6) * pow(toSun, 24.0) * 0.35;
+        float s2 = toSun * toSun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+        color += vec3(1.0, 0.85, 0.6) * (s16 * s8) * 0.35;
         color = mix(color, vec3(1.0, 0.98, 0.9), smoothstep(0.9993, 0.9997, toSun));
-    } else {
+    }
+#else
+    {
         vec3 horizon = vec3(0.07, 0.10, 0.20);
         vec3 zenith = vec3(0.01, 0.02, 0.07);
-        color = mix(horizon, zenith, pow(clamp(up, 0.0, 1.0), 0.5));
+        color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
         // Stars: sparse bright cells of a direction grid, fading towards the horizon.
         vec3 cell = floor(dir * 160.0);
         float star = step(0.975, Hash(cell));
@@ -186,10 +194,76 @@ void main() {
         float size = 0.0007 + 0.0008 * Hash(cell + 3.0);
         star *= (1.0 - smoothstep(size * 0.4, size, length(dir - centre))) * smoothstep(0.02, 0.25, up);
         color += vec3(star) * (0.55 + 0.45 * Hash(cell + 7.0));
-        color += vec3(0.55, 0.6, 0.75) * pow(toSun, 40.0) * 0.25;
+        float s2 = toSun * toSun, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+        color += vec3(0.55, 0.6, 0.75) * (s32 * s8) * 0.25;
         color = mix(color, vec3(0.92, 0.93, 0.86), smoothstep(0.99984, 0.9999, toSun));
     }
+#endif
     color = mix(color, uFogColor.rgb, uFogColor.a * (1.0 - smoothstep(0.0, 0.3, up)));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// ---- post filter: the 3D frame onto the screen -------------------------------------------------
+// One triangle over the window. The 3D frame may be smaller than the window (render scale); it is
+// read with bilinear filtering at the window pixel's place.
+const char* const kPostVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Reads are what a software rasteriser pays for, and filtered reads cost several plain ones: a
+// frame at the window's size is read texel by texel, a smaller one with one filtered read.
+// SCALED 1: the frame is smaller than the window. One bilinear read at a coordinate pulled towards
+// the nearest texel's centre: the blend between texels is squeezed into the middle of the step,
+// which sharpens the scaled picture at the cost of the plain filtered read.
+// EDGE_FILTER 1: smooths the stair steps of edges. The four texels around the pixel's own tell how
+// strong an edge is and which way it runs; on an edge the pixel is blended with the two neighbours
+// along it. Four more plain reads, a fraction of what multisampling costs.
+// UI 1: the cached UI layer (premultiplied, the window's size) goes over the result in the same pass.
+// Written branch-free: software rasterisers run both sides of a branch anyway.
+const char* const kPostFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uUi;
+uniform vec2 uSize;       // the 3D frame's size in texels
+uniform float uSharpness; // 0..1: how far filtered reads are pulled towards texel centres
+out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec2 p = vUv * uSize;  // in texels
+    ivec2 at = ivec2(p);
+    ivec2 last = ivec2(uSize) - 1;
+#if SCALED != 0
+    vec2 cell = floor(p - 0.5) + 0.5, f = p - cell;
+    f = mix(f, smoothstep(0.0, 1.0, f), uSharpness);
+    vec3 centre = textureLod(uScene, (cell + f) / uSize, 0.0).rgb;
+#else
+    vec3 centre = texelFetch(uScene, at, 0).rgb;
+#endif
+    vec3 color = centre;
+#if EDGE_FILTER != 0
+    vec3 n = texelFetch(uScene, min(at + ivec2(0, 1), last), 0).rgb, s = texelFetch(uScene, max(at - ivec2(0, 1), 0), 0).rgb;
+    vec3 e = texelFetch(uScene, min(at + ivec2(1, 0), last), 0).rgb, w = texelFetch(uScene, max(at - ivec2(1, 0), 0), 0).rgb;
+    float ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w), m = Luma(centre);
+    float lumaMin = min(m, min(min(ln, ls), min(le, lw)));
+    float lumaMax = max(m, max(max(ln, ls), max(le, lw)));
+    // Across the edge the luma changes most: a horizontal edge changes from s to n.
+    float across = abs(ln + ls - 2.0 * m) - abs(le + lw - 2.0 * m);
+    vec3 along = mix(0.5 * (n + s), 0.5 * (e + w), step(0.0, across));
+    float edge = smoothstep(0.05, 0.25, lumaMax - lumaMin - lumaMax * 0.1);
+    color = mix(color, along, 0.5 * edge);
+#endif
+#if UI != 0
+    vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
+    color = ui.rgb + color * (1.0 - ui.a);
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

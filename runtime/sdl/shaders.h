@@ -10,6 +10,8 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kPostVertex;
+extern const char* const kPostFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

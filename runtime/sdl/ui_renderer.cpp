@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/sdl/shaders.h"
 
@@ -79,7 +80,7 @@ Color UiRenderer::TintOf(const Graphic* g) const {
     return Color::white();
 }
 
-void UiRenderer::Prepare(GameObject& g) {
+void UiRenderer::Collect(GameObject& g) {
     if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components())
         if (auto* s = dynamic_cast<Selectable*>(c.get())) {
@@ -87,7 +88,7 @@ void UiRenderer::Prepare(GameObject& g) {
             const Graphic* target = s->targetGraphic ? s->targetGraphic : g.GetComponent<Graphic>();
             if (target) tints_.emplace_back(target, SelectableTint(*s));
         }
-    for (GameObject* child : g.children()) Prepare(*child);
+    for (GameObject* child : g.children()) Collect(*child);
 }
 
 void UiRenderer::Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color, float mode) {
@@ -130,6 +131,29 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float scale, Color
         shape_.insert(shape_.end(), {a, b, c, a, c, d});
     }
     Emit(fontTexture_, shape_.data(), shape_.size(), color, 1);
+}
+
+void UiRenderer::DrawOverlay(Vector2 screen) {
+    const float px = std::max(14.f, screen.y / 60);
+    glyphs_.clear();
+    ui::TextStyle style;
+    style.pixelSize = px;
+    style.alignment = TextAnchor::UpperLeft;
+    style.wrap = false;
+    const Rect area{px * 0.6f, 0, screen.x, screen.y - px * 0.4f};
+    layout_.Layout(font_, overlay, area, style, glyphs_);
+    const Vector2 used = layout_.lastSize();
+    shape_.clear();
+    ui::AppendQuad({0, screen.y - used.y - px * 0.8f, used.x + px * 1.2f, used.y + px * 0.8f}, {0, 0, 1, 1}, shape_);
+    Emit(cache_.WhiteTexture(), shape_.data(), shape_.size(), {0, 0, 0, 0.6f}, 0);
+    shape_.clear();
+    for (const ui::GlyphQuad& q : glyphs_) {
+        const Rect& p = q.rect;
+        const ui::UiVertex a{{p.x, p.y}, {q.u0, q.v1}}, b{{p.x + p.width, p.y}, {q.u1, q.v1}},
+            c{{p.x + p.width, p.y + p.height}, {q.u1, q.v0}}, d{{p.x, p.y + p.height}, {q.u0, q.v0}};
+        shape_.insert(shape_.end(), {a, b, c, a, c, d});
+    }
+    Emit(fontTexture_, shape_.data(), shape_.size(), {1, 1, 0.85f, 1}, 1);
 }
 
 // Turns what an element just drew about its pivot by its rotation in the plane of the screen (the
@@ -185,7 +209,10 @@ void UiRenderer::Visit(GameObject& g, Vector2 screen) {
     for (GameObject* child : g.children()) Visit(*child, screen);
 }
 
-void UiRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
+void UiRenderer::Prepare(Vector2 size) {
+    std::swap(vertices_, lastVertices_);
+    std::swap(batches_, lastBatches_);
+    const unsigned long long uploads = cache_.textureUploads();
     screen_ = size;
     canvases_.clear();
     for (Component* c : detail::LiveComponents())
@@ -194,18 +221,26 @@ void UiRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
             for (GameObject* p = canvas->gameObject()->parent(); p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>();
             if (!nested) canvases_.push_back(canvas);
         }
-    if (canvases_.empty()) return;
     std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     vertices_.clear();
     batches_.clear();
     for (Canvas* canvas : canvases_) {
         tints_.clear();
-        Prepare(*canvas->gameObject());
+        Collect(*canvas->gameObject());
         Visit(*canvas->gameObject(), size);
     }
-    if (vertices_.empty()) return;
+    if (!overlay.empty()) DrawOverlay(size);
+    const auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    changed_ = font_.dirty() || cache_.textureUploads() != uploads || uploads != lastUploads_ || !same(vertices_, lastVertices_) ||
+               !same(batches_, lastBatches_);
+    lastUploads_ = cache_.textureUploads();
+}
 
+void UiRenderer::Draw(GLuint target, Vector2 size, RenderStats& stats) {
+    if (vertices_.empty()) return;
     if (font_.dirty()) {
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

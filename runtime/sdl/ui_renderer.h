@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,21 @@ public:
 
     // Needs a font: fails with a message naming the places searched when none is found.
     bool Init(std::string& error);
-    void Render(GLuint target, Vector2 size, RenderStats& stats);
+    void Render(GLuint target, Vector2 size, RenderStats& stats) {
+        Prepare(size);
+        Draw(target, size, stats);
+    }
+    // The frame's UI in two steps: lay it out, then draw it (into the window, or into a cached
+    // layer while it stays the same).
+    void Prepare(Vector2 size);
+    void Draw(GLuint target, Vector2 size, RenderStats& stats);
+    bool empty() const { return vertices_.empty(); }
+    // Whether this frame's UI differs from the last one's (what it draws or the textures it reads).
+    bool changed() const { return changed_; }
     ui::FontAtlas& font() { return font_; }
+    // Drawn over everything in the top left corner when not empty (the F3 figures); the text must
+    // outlive the next Render.
+    std::string_view overlay;
 
 private:
     struct Vertex {
@@ -45,11 +59,12 @@ private:
         GLsizei count;
     };
 
-    void Prepare(GameObject& g);
+    void Collect(GameObject& g);
     void Visit(GameObject& g, Vector2 screen);
     void RotateAboutPivot(size_t first, const GameObject& g, const RectTransform& rt, const Rect& rect);
     void DrawImage(const Image& image, const Rect& rect, Color color);
     void DrawText(const Text& text, const Rect& rect, float scale, Color color);
+    void DrawOverlay(Vector2 screen);
     void Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color, float mode);
     Color TintOf(const Graphic* g) const;
 
@@ -64,8 +79,10 @@ private:
     // Reused every frame.
     std::vector<Canvas*> canvases_;
     std::vector<std::pair<const Graphic*, Color>> tints_;
-    std::vector<Vertex> vertices_;
-    std::vector<Batch> batches_;
+    std::vector<Vertex> vertices_, lastVertices_;
+    std::vector<Batch> batches_, lastBatches_;
+    unsigned long long lastUploads_ = 0;
+    bool changed_ = true;
     std::vector<ui::UiVertex> shape_;
     std::vector<ui::GlyphQuad> glyphs_;
     Vector2 screen_;

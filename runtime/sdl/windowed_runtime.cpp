@@ -4,14 +4,22 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/app.h"
 #include "platform/engine/icons.h"
 #include "runtime/core/engine.h"
+#include "platform/quality.h"
+#include "runtime/core/quality_state.h"
 #include "runtime/sdl/audio_device.h"
+#include "runtime/sdl/frame_targets.h"
+#include "runtime/sdl/post_filter.h"
 #include "runtime/sdl/input_devices.h"
 #include "runtime/sdl/library_log.h"
 #include "runtime/sdl/png_writer.h"
@@ -24,55 +32,50 @@ namespace engine {
 
 namespace {
 
-// The frame is drawn into our own framebuffers (multisampled scene, then a plain one the UI goes
-// on), then copied to the window. The plain one keeps the last frame readable for screenshots.
-struct FrameTargets {
-    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 0;
-
-    void Release() {
-        const GLuint fbos[] = {msaaFbo, fbo};
-        const GLuint rbs[] = {msaaColor, msaaDepth, color, depth};
-        glDeleteFramebuffers(2, fbos);
-        glDeleteRenderbuffers(4, rbs);
-        *this = {};
+// Timer queries around each frame's drawing, read back a few frames later so that nothing waits.
+class GpuTimer {
+public:
+    void Init() {
+        // Core in OpenGL 3.3; an ES context would need an extension: no GPU time there. Timestamps
+        // rather than elapsed-time queries: some drivers (llvmpipe) report the latter wrongly.
+        supported_ = epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
+        if (supported_) glGenQueries(2 * kSlots, queries_);
     }
-
-    bool Build(int w, int h, int wantSamples, std::string& error) {
-        Release();
-        width = w;
-        height = h;
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        samples = wantSamples > 1 ? std::min(wantSamples, static_cast<int>(maxSamples)) : 0;
-        auto make = [&](GLuint& f, GLuint& c, GLuint& d, int s) {
-            glGenFramebuffers(1, &f);
-            glGenRenderbuffers(1, &c);
-            glGenRenderbuffers(1, &d);
-            glBindRenderbuffer(GL_RENDERBUFFER, c);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
-            glBindRenderbuffer(GL_RENDERBUFFER, d);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
-            glBindFramebuffer(GL_FRAMEBUFFER, f);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d);
-            return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        };
-        if (samples > 1 && !make(msaaFbo, msaaColor, msaaDepth, samples)) {
-            // Without multisampling rather than without a picture.
-            glDeleteFramebuffers(1, &msaaFbo);
-            msaaFbo = 0;
-            samples = 0;
-        }
-        if (!make(fbo, color, depth, 0)) {
-            error = "cannot create the frame's framebuffer";
-            return false;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return true;
+    ~GpuTimer() {
+        if (supported_) glDeleteQueries(2 * kSlots, queries_);
     }
-    GLuint sceneTarget() const { return msaaFbo ? msaaFbo : fbo; }
+    void Begin() {
+        if (!supported_) return;
+        GLuint* q = &queries_[2 * next_];
+        if (pending_[next_]) {
+            GLuint available = 0;
+            glGetQueryObjectuiv(q[1], GL_QUERY_RESULT_AVAILABLE, &available);
+            if (!available) return;  // still busy: skip this frame rather than wait
+            GLuint64 begin = 0, end = 0;
+            glGetQueryObjectui64v(q[0], GL_QUERY_RESULT, &begin);
+            glGetQueryObjectui64v(q[1], GL_QUERY_RESULT, &end);
+            if (end >= begin) lastMs_ = static_cast<double>(end - begin) / 1e6;
+            pending_[next_] = false;
+        }
+        glQueryCounter(q[0], GL_TIMESTAMP);
+        running_ = true;
+    }
+    void End() {
+        if (!running_) return;
+        glQueryCounter(queries_[2 * next_ + 1], GL_TIMESTAMP);
+        pending_[next_] = true;
+        next_ = (next_ + 1) % kSlots;
+        running_ = false;
+    }
+    double lastMs() const { return lastMs_; }
+
+private:
+    static constexpr int kSlots = 4;
+    GLuint queries_[2 * kSlots] = {};
+    bool pending_[kSlots] = {};
+    int next_ = 0;
+    bool supported_ = false, running_ = false;
+    double lastMs_ = -1;
 };
 
 class SdlWindowRuntime final : public WindowedRuntime, public EngineSystem {
@@ -91,8 +94,11 @@ public:
         engine_.RemoveSystem(this);
         if (context_) {
             ui_.reset();
+            post_.reset();
             scene_.reset();
             targets_.Release();
+            uiLayer_.Release();
+            gpuTimer_.reset();
             SDL_GL_DeleteContext(context_);
         }
         if (window_) SDL_DestroyWindow(window_);
@@ -157,13 +163,16 @@ public:
 
         scene_ = std::make_unique<gl::SceneRenderer>();
         if (!scene_->Init(error)) return false;
-        scene_->shadowsEnabled = options_.shadows;
+        post_ = std::make_unique<gl::PostFilter>();
+        if (!post_->Init(error)) return false;
         ui_ = std::make_unique<gl::UiRenderer>(scene_->cache());
         if (!ui_->Init(error)) return false;
-        if (!Resize(error)) return false;
+        gpuTimer_ = std::make_unique<GpuTimer>();
+        gpuTimer_->Init();
+        if (!Resize(error) || !ApplyQuality(error)) return false;
         Debug::Log(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-                   reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(targets_.width) + "x" +
-                   std::to_string(targets_.height) + (targets_.samples ? ", " + std::to_string(targets_.samples) + "x MSAA" : ""));
+                   reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(width_) + "x" +
+                   std::to_string(height_) + ", quality " + std::string(Quality::Name(Quality::preset())));
         engine_.AddSystem(this);
         return true;
     }
@@ -203,12 +212,13 @@ public:
             return;
         }
         std::string error;
-        if (!Resize(error)) {
+        if (!Resize(error) || !ApplyQuality(error)) {
             Debug::LogError("window: " + error);
             return;
         }
         DrawFrame();
         SDL_GL_SwapWindow(window_);
+        CountFrame();
         if (++framesSinceCollect_ >= 600) {
             scene_->cache().Collect();
             framesSinceCollect_ = 0;
@@ -218,17 +228,20 @@ public:
     void SceneUnloaded() override {
         router_.CancelAll();
         scene_->cache().Collect();
+        scene_->SceneUnloaded();
     }
 
     // ---- WindowedRuntime -------------------------------------------------------------------
     bool SaveScreenshot(const std::string& path) override {
-        if (!framesDrawn_) DrawFrame();
-        const int w = targets_.width, h = targets_.height;
+        // The frame is drawn again into the back buffer and read from there before any swap: the
+        // window's pixels are the only copy of a finished frame.
+        DrawFrame();
+        const int w = width_, h = height_;
         std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         // GL's rows run bottom-up; PNG's top-down. The picture is opaque.
         std::vector<uint8_t> flipped(pixels.size());
         const size_t row = static_cast<size_t>(w) * 4;
@@ -257,41 +270,116 @@ public:
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
     }
     bool fullscreen() const override { return fullscreen_; }
-    Vector2 drawableSize() const override { return {static_cast<float>(targets_.width), static_cast<float>(targets_.height)}; }
+    Vector2 drawableSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     FrameStats lastFrameStats() const override { return stats_; }
-    void SetShadowsEnabled(bool enabled) override { scene_->shadowsEnabled = enabled; }
+    const FrameStatistics& frameStatistics() const override { return statistics_; }
+    void SetShadowsEnabled(bool enabled) override { options_.shadows = enabled; }
 
 private:
     static constexpr int64_t kNone = INT64_MIN;
     static_assert(kMousePointer == ui::PointerRouter::kMouse);
 
-    bool Resize(std::string& error) {
+    bool Resize(std::string&) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         w = std::max(w, 1);
         h = std::max(h, 1);
-        if (w == targets_.width && h == targets_.height) return true;
-        if (!targets_.Build(w, h, options_.msaa, error)) return false;
+        if (w == width_ && h == height_) return true;
+        width_ = w;
+        height_ = h;
         engine_.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        return true;
+    }
+
+    // The preset in force (Auto may step down at any frame) sizes the 3D frame and sets the renderer.
+    bool ApplyQuality(std::string& error) {
+        const QualitySettings& q = Quality::current();
+        const float scale = std::clamp(q.renderScale, 0.25f, 1.f);
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+        const int samples = q.antiAliasing == AntiAliasing::Multisample ? 4 : 0;
+        if (w != targets_.width || h != targets_.height || samples != wantSamples_) {
+            wantSamples_ = samples;
+            if (!targets_.Build(w, h, samples, error)) return false;
+        }
+        edgeFilter_ = q.antiAliasing == AntiAliasing::EdgeFilter;
+        scene_->shadowsEnabled = options_.shadows && q.shadows;
+        scene_->SetOptions({q.shadowMapSize, q.shadowDistance, q.softShadows, q.drawDistance});
         return true;
     }
 
     void DrawFrame() {
         gl::RenderStats stats;
-        const Vector2 size{static_cast<float>(targets_.width), static_cast<float>(targets_.height)};
-        scene_->Render(targets_.sceneTarget(), size, stats);
-        if (targets_.msaaFbo) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.fbo);
-            glBlitFramebuffer(0, 0, targets_.width, targets_.height, 0, 0, targets_.width, targets_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gpuTimer_->Begin();
+        const Vector2 sceneSize{static_cast<float>(targets_.width), static_cast<float>(targets_.height)};
+        scene_->Render(targets_.sceneTarget(), sceneSize, stats);
+        targets_.Resolve();
+        // The UI goes straight into the window while it changes; once it stays the same it is
+        // drawn into its layer once and laid over the frame by the post filter's pass.
+        const Vector2 size{static_cast<float>(width_), static_cast<float>(height_)};
+        ui_->overlay = overlay_ ? overlayText_ : std::string_view{};
+        ui_->Prepare(size);
+        bool layered = false;
+        if (ui_->empty() || ui_->changed()) {
+            uiLayer_.valid = false;
+        } else if (uiLayer_.valid || uiLayer_.Ensure(width_, height_)) {
+            if (!uiLayer_.valid) {
+                glBindFramebuffer(GL_FRAMEBUFFER, uiLayer_.fbo);
+                glViewport(0, 0, width_, height_);
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+                ui_->Draw(uiLayer_.fbo, size, stats);
+                uiLayer_.valid = true;
+                ++stats.uiLayerRedraws;
+            }
+            layered = true;
         }
-        ui_->Render(targets_.fbo, size, stats);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, targets_.width, targets_.height, 0, 0, targets_.width, targets_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        stats_ = {stats.drawCalls, stats.shadowDrawCalls, stats.instances, stats.triangles, stats.cameras, stats.shadows};
+        // Multisampled frames are smooth already: the pass only copies (and scales) them.
+        post_->Draw(targets_.color, targets_.width, targets_.height, layered ? uiLayer_.color : 0, 0, width_, height_,
+                    edgeFilter_);
+        ++stats.drawCalls;
+        if (!layered) ui_->Draw(0, size, stats);
+        gpuTimer_->End();
+        const gl::SceneRendererOptions& so = scene_->options();
+        stats_ = {stats.drawCalls, stats.shadowDrawCalls, stats.instances, stats.triangles, stats.cameras, stats.shadows,
+                  stats.shadowCacheRedraws, stats.movingCasters, targets_.width, targets_.height, targets_.samples, edgeFilter_,
+                  stats.shadows ? so.shadowMapSize : 0, stats.shadows ? so.shadowDistance : 0.f, so.drawDistance,
+                  gpuTimer_->lastMs()};
         ++framesDrawn_;
+    }
+
+    // The time from one shown frame to the next is what the player sees: statistics and Auto
+    // quality take it from here.
+    void CountFrame() {
+        const auto now = std::chrono::steady_clock::now();
+        if (lastShown_) {
+            const double ms = std::chrono::duration<double, std::milli>(now - *lastShown_).count();
+            const FrameCounts counts{stats_.drawCalls, stats_.shadowDrawCalls, stats_.triangles, stats_.gpuMs};
+            statistics_.Add(ms, counts);
+            recent_.Add(ms, counts);
+            if (Quality::preset() == QualityPreset::Auto) detail::AutoQualityGovernor().Frame(ms / 1000);
+        }
+        lastShown_ = now;
+        if (overlay_ && recent_.frames() >= 30) UpdateOverlay();
+    }
+
+    // F3: the last half second's figures, in the window's top left corner.
+    void UpdateOverlay() {
+        const FrameStats& s = stats_;
+        char gpu[32] = "n/a";
+        if (recent_.meanGpuMs() >= 0) std::snprintf(gpu, sizeof gpu, "%.1f ms", recent_.meanGpuMs());
+        const QualityPreset preset = Quality::preset();
+        std::string quality(Quality::Name(preset));
+        if (preset == QualityPreset::Auto) quality += " (" + std::string(Quality::Name(detail::AutoQualityGovernor().level())) + ")";
+        std::snprintf(overlayText_, sizeof overlayText_,
+                      "%.1f ms median, %.1f ms p95, %lld over %.1f ms\n"
+                      "draws %d (shadow %d), triangles %d\n"
+                      "gpu %s, resident %ld MB\n"
+                      "quality %s: 3D %dx%d%s%s, shadows %s",
+                      recent_.MedianMs(), recent_.P95Ms(), recent_.framesOverBudget(), FrameStatistics::kBudgetMs, s.drawCalls,
+                      s.shadowDrawCalls, s.triangles, gpu, ResidentMemoryMb(), quality.c_str(), s.sceneWidth, s.sceneHeight,
+                      s.msaaSamples ? ", msaa" : "", s.edgeFilter ? ", edge filter" : "", s.shadows ? "on" : "off");
+        recent_.Clear();
     }
 
     void HandleWindowEvent(const SDL_Event& e, InputState& input) {
@@ -330,6 +418,10 @@ private:
             }
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             SetFullscreen(!fullscreen_);
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+            overlay_ = !overlay_;
+            recent_.Clear();
+            std::snprintf(overlayText_, sizeof overlayText_, "measuring...");
         }
     }
 
@@ -342,12 +434,12 @@ private:
     Vector2 FromWindow(int x, int y) const {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        const float sx = static_cast<float>(targets_.width) / static_cast<float>(std::max(ww, 1));
-        const float sy = static_cast<float>(targets_.height) / static_cast<float>(std::max(wh, 1));
-        return {static_cast<float>(x) * sx, static_cast<float>(targets_.height) - static_cast<float>(y) * sy};
+        const float sx = static_cast<float>(width_) / static_cast<float>(std::max(ww, 1));
+        const float sy = static_cast<float>(height_) / static_cast<float>(std::max(wh, 1));
+        return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
     }
     Vector2 FromTouch(float x, float y) const {
-        return {x * static_cast<float>(targets_.width), (1 - y) * static_cast<float>(targets_.height)};
+        return {x * static_cast<float>(width_), (1 - y) * static_cast<float>(height_)};
     }
 
     void RoutePointer(const SDL_Event& e) {
@@ -396,7 +488,17 @@ private:
     std::unique_ptr<gl::UiRenderer> ui_;
     std::unique_ptr<SdlInputDevices> input_;
     std::unique_ptr<SdlAudioDevice> audio_;
-    FrameTargets targets_;
+    std::unique_ptr<gl::PostFilter> post_;
+    std::unique_ptr<GpuTimer> gpuTimer_;
+    gl::FrameTargets targets_;
+    gl::UiLayer uiLayer_;
+    int width_ = 0, height_ = 0;  // the window's drawable pixels
+    int wantSamples_ = -1;
+    bool edgeFilter_ = false;
+    FrameStatistics statistics_, recent_;
+    std::optional<std::chrono::steady_clock::time_point> lastShown_;
+    bool overlay_ = false;
+    char overlayText_[320] = "";
     ui::PointerRouter router_;
     std::vector<SdlEventHandler*> handlers_;
     FrameStats stats_;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/math.h"
+#include "runtime/core/frame_statistics.h"
 
 namespace engine {
 class Engine;
@@ -21,19 +22,28 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string contentDir;  // content/ (input bindings)
-    int msaa = 4;            // multisample anti-aliasing samples for the 3D scene; 0 or 1 = off
-    bool shadows = true;     // false: no shadow maps at all, whatever the lights ask
+    bool shadows = true;     // false: no shadow maps at all, whatever the lights or the preset ask
     std::string title = "Quiver";
 };
 
-// What the last frame drew (for benchmarks and the debug overlay).
+// What the last frame drew and how (for benchmarks, tests and the debug overlay). The render
+// quality (platform/quality.h) decides the 3D frame's size, anti-aliasing and shadows.
 struct FrameStats {
-    int drawCalls = 0;  // all of them: shadow, sky, meshes, UI
+    int drawCalls = 0;  // all of them: shadow, sky, meshes, post filter, UI
     int shadowDrawCalls = 0;
     int instances = 0;  // mesh renderers drawn
     int triangles = 0;
     int cameras = 0;
     bool shadows = false;
+    int shadowCacheRedraws = 0;  // 1 when the still casters' shadow map was drawn again
+    int movingCasters = 0;       // casters drawn over the cached shadow map
+    int sceneWidth = 0, sceneHeight = 0;  // the 3D frame, in pixels (the window's times the render scale)
+    int msaaSamples = 0;                  // 0: no multisampling
+    bool edgeFilter = false;              // the post-process edge filter ran
+    int shadowMapSize = 0;                // texels per side, 0 without shadows
+    float shadowDistance = 0;
+    float drawDistance = 0;
+    double gpuMs = -1;                    // timer queries, a few frames late; below 0 where unreported
 };
 
 class WindowedRuntime {
@@ -62,6 +72,8 @@ public:
     virtual bool fullscreen() const = 0;
     virtual Vector2 drawableSize() const = 0;  // pixels
     virtual FrameStats lastFrameStats() const = 0;
+    // Every frame drawn since the window opened (--stats prints it at the end; F3 shows the last second).
+    virtual const FrameStatistics& frameStatistics() const = 0;
     // Shadow maps on or off for every light (a benchmark switch; lights still say per light).
     virtual void SetShadowsEnabled(bool enabled) = 0;
 };

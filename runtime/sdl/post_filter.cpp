@@ -1,0 +1,64 @@
+#include "runtime/sdl/post_filter.h"
+
+#include "runtime/sdl/shaders.h"
+
+namespace engine::gl {
+
+PostFilter::~PostFilter() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (linear_) glDeleteSamplers(1, &linear_);
+}
+
+bool PostFilter::Init(std::string& error) {
+    for (int edge = 0; edge < 2; ++edge)
+        for (int sharpen = 0; sharpen < 2; ++sharpen)
+            for (int ui = 0; ui < 2; ++ui) {
+                Variant& v = variants_[edge][sharpen][ui];
+                const std::string defines = "#define EDGE_FILTER " + std::to_string(edge) + "\n#define SCALED " +
+                                            std::to_string(sharpen) + "\n#define UI " + std::to_string(ui) + "\n";
+                if (!v.program.Build("post", shaders::kPostVertex, shaders::kPostFragment, error, defines)) return false;
+                v.texel = v.program.Uniform("uSize");
+                v.sharpness = v.program.Uniform("uSharpness");
+                v.program.Use();
+                glUniform1i(v.program.Uniform("uScene"), 0);
+                glUniform1i(v.program.Uniform("uUi"), 1);
+            }
+    glGenVertexArrays(1, &vao_);
+    glGenSamplers(1, &linear_);
+    glSamplerParameteri(linear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(linear_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(linear_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(linear_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void PostFilter::Draw(GLuint scene, int sceneW, int sceneH, GLuint ui, GLuint target, int w, int h, bool edgeFilter) {
+    // A frame of the window's size is read texel by texel; a smaller one scaled up and sharpened.
+    const bool scaled = sceneW < w || sceneH < h;
+    const Variant& v = variants_[edgeFilter ? 1 : 0][scaled ? 1 : 0][ui ? 1 : 0];
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    v.program.Use();
+    glUniform2f(v.texel, static_cast<float>(sceneW), static_cast<float>(sceneH));
+    glUniform1f(v.sharpness, 0.7f);
+    if (ui) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, ui);
+        glBindSampler(1, linear_);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene);
+    glBindSampler(0, linear_);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine::gl
