@@ -1,55 +1,238 @@
-// Whole-program benchmark of the renderer: boots the engine with the real window, loads the
-// showcase scene, renders frames as fast as it can (no vsync) and reports the frame time, draw
-// calls and resident memory. Needs a display (run it under Xvfb on a machine without one):
+// Whole-program benchmark of the renderer: the menu and the busiest bow and gun levels (index 5 of
+// each, played by the autoplay bot) in the real window, beside the same stack's floor measured in
+// the same run: a program that only clears and presents, and one that draws one textured quad over
+// the window. Each scene's frame is printed as a ratio to the textured-quad floor.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render_bench --width 1280 --height 720
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render_bench
 //
-// Flags: --width W --height H --frames N (measured) --warmup N --no-shadows --msaa N --night
-//        --screenshot FILE.png (the last frame)
+// Flags: --frames N (measured, default 300) --warmup N (default 420) --sizes 1280x720,1920x1080
+//        --qualities high,low --scenes menu,bow,gun --screenshots DIR (the last frame of each run)
+// Every run is its own process (forked), so the resident memory it reports is that run's alone.
+// Game time advances 1/60 s a frame whatever the frame costs, so every run plays the same frames.
+// LP_NUM_THREADS=2 in the environment gives the rasteriser two threads, as on a small machine.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
+#include "app/autoplay.h"
+#include "app/level_start.h"
+#include "platform/engine/app.h"
+#include "platform/quality.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/frame_statistics.h"
+#include "runtime/core/quality_state.h"
 #include "runtime/sdl/windowed_runtime.h"
 #include "runtime/store/memory_store.h"
-#include "scenes/showcase_scene.h"
+#include "scenes/scene_registry.h"
 
 namespace {
 
-// CPU time of the whole process (every rendering thread), in milliseconds: steadier than the wall
-// clock on a busy machine, since llvmpipe's threads wait for cores there.
+struct Config {
+    int frames = 300, warmup = 420;  // a level's loading panel is up for its first 5 s
+    std::vector<std::pair<int, int>> sizes{{1280, 720}, {1920, 1080}};
+    std::vector<engine::QualityPreset> qualities{engine::QualityPreset::High, engine::QualityPreset::Low};
+    std::vector<std::string> scenes{"menu", "bow", "gun"};
+    std::string screenshots;
+};
+
+// What a run sends back to the parent through its pipe.
+struct Result {
+    bool ok = false;
+    double median = 0, p95 = 0, cpuPerFrame = 0;
+    long long overBudget = 0;
+    int drawCalls = 0, shadowDrawCalls = 0, triangles = 0, sceneWidth = 0, sceneHeight = 0;
+    long residentMb = 0;
+    double gpuMs = -1;
+};
+
+// CPU time of the whole process (every rasteriser thread), in milliseconds.
 double CpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
+// Times `frames` calls of `frame` after `warmup` unmeasured ones.
+template <class F>
+void Measure(const Config& c, Result& r, F&& frame) {
+    for (int i = 0; i < c.warmup; ++i) frame();
+    engine::FrameStatistics stats;
+    const double cpu0 = CpuMs();
+    auto last = std::chrono::steady_clock::now();
+    for (int i = 0; i < c.frames; ++i) {
+        frame();
+        const auto now = std::chrono::steady_clock::now();
+        stats.Add(std::chrono::duration<double, std::milli>(now - last).count(), {});
+        last = now;
+    }
+    r.cpuPerFrame = (CpuMs() - cpu0) / c.frames;
+    r.median = stats.MedianMs();
+    r.p95 = stats.P95Ms();
+    r.overBudget = stats.framesOverBudget();
+    r.residentMb = engine::ResidentMemoryMb();
+    r.ok = true;
+}
+
+// The floor: the same window, context and present, drawing nothing (clear) or one textured quad.
+Result Floor(const Config& c, int w, int h, bool quad) {
+    Result r;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return r;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return r;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return r;
+    SDL_GL_SetSwapInterval(0);
+    GLuint program = 0, vao = 0, texture = 0;
+    if (quad) {
+        const char* vs = "#version 330 core\nout vec2 uv;\nvoid main() {\n"
+                         "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+                         "  uv = p; gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n}\n";
+        const char* fs = "#version 330 core\nin vec2 uv;\nuniform sampler2D t;\nout vec4 color;\n"
+                         "void main() { color = texture(t, uv); }\n";
+        auto compile = [](GLenum kind, const char* src) {
+            GLuint s = glCreateShader(kind);
+            glShaderSource(s, 1, &src, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        program = glCreateProgram();
+        glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
+        glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
+        glLinkProgram(program);
+        glGenVertexArrays(1, &vao);
+        std::vector<uint8_t> pixels(512 * 512 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 37) ^ (i >> 9));
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    Measure(c, r, [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        glViewport(0, 0, w, h);
+        if (quad) {
+            glUseProgram(program);
+            glBindVertexArray(vao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        } else {
+            glClearColor(0.2f, 0.3f, 0.4f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        SDL_GL_SwapWindow(window);
+    });
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    return r;
+}
+
+// The game itself: its scenes, window, UI and (in a level) the bot playing it.
+Result Game(const Config& c, int w, int h, engine::QualityPreset quality, const std::string& scene, const std::string& shot) {
+    Result r;
+    engine::VirtualFrameClock frameClock(1.0 / 60);
+    engine::VirtualWallClock wallClock;
+    engine::MemoryStore store;
+    engine::RecordingAppServices app;
+    app.memoryMB = 8192;  // a device with enough memory for shadows and dust
+    engine::EngineConfig config;
+    config.frameClock = &frameClock;
+    config.wallClock = &wallClock;
+    config.advanceWithFrames = &wallClock;
+    config.store = &store;
+    config.app = &app;
+    engine::Engine engine(config);
+    engine::detail::SetQualityOverride(quality);
+    for (auto& s : quiver::GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
+    const bool level = scene != "menu";
+    if (level) {
+        const std::string error = quiver::app::PrepareLevelStart(scene == "bow" ? 0 : 1, 5, engine::Application::contentDirectory());
+        if (!error.empty()) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+    }
+    engine::WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
+    wo.vsync = false;
+    std::string error;
+    auto window = engine::WindowedRuntime::Create(engine, wo, error);
+    if (!window) {
+        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+        return r;
+    }
+    std::unique_ptr<quiver::app::Autoplay> bot;
+    if (level) bot = std::make_unique<quiver::app::Autoplay>(engine);
+    if (!engine.LoadSceneNow(level ? 2 : 1)) return r;
+    Measure(c, r, [&] {
+        if (bot && !bot->finished()) bot->BeforeFrame();
+        engine.Step();
+    });
+    const engine::FrameStats s = window->lastFrameStats();
+    const engine::FrameStatistics& all = window->frameStatistics();
+    r.drawCalls = static_cast<int>(all.meanDrawCalls());
+    r.shadowDrawCalls = static_cast<int>(all.meanShadowDrawCalls());
+    r.triangles = static_cast<int>(all.meanTriangles());
+    r.gpuMs = all.meanGpuMs();
+    r.sceneWidth = s.sceneWidth;
+    r.sceneHeight = s.sceneHeight;
+    if (!shot.empty()) window->SaveScreenshot(shot);
+    return r;
+}
+
+// Runs `body` in a child process and reads its result back.
+template <class F>
+Result Forked(F&& body) {
+    std::fflush(stdout);  // the child must not print the parent's buffered lines again
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Result r = body();
+        const ssize_t written = write(fds[1], &r, sizeof r);
+        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(fds[1]);
+    Result r;
+    if (read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = {};
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return r;
+}
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::WindowOptions window;
-    window.vsync = false;
-    int frames = 300, warmup = 60;
-    bool night = false;
-    std::string screenshot;
+    Config c;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -59,61 +242,69 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--width") window.width = std::stoi(next());
-        else if (a == "--height") window.height = std::stoi(next());
-        else if (a == "--frames") frames = std::max(1, std::stoi(next()));
-        else if (a == "--warmup") warmup = std::max(0, std::stoi(next()));
-        else if (a == "--no-shadows") window.shadows = false;
-        else if (a == "--msaa") window.msaa = std::stoi(next());
-        else if (a == "--night") night = true;
-        else if (a == "--screenshot") screenshot = next();
-        else {
+        if (a == "--frames") c.frames = std::max(1, std::stoi(next()));
+        else if (a == "--warmup") c.warmup = std::max(0, std::stoi(next()));
+        else if (a == "--screenshots") c.screenshots = next();
+        else if (a == "--scenes") c.scenes = Split(next());
+        else if (a == "--sizes") {
+            c.sizes.clear();
+            for (const std::string& s : Split(next())) {
+                const size_t x = s.find('x');
+                if (x == std::string::npos) {
+                    std::fprintf(stderr, "render_bench: --sizes takes WxH,WxH\n");
+                    return 2;
+                }
+                c.sizes.emplace_back(std::stoi(s.substr(0, x)), std::stoi(s.substr(x + 1)));
+            }
+        } else if (a == "--qualities") {
+            c.qualities.clear();
+            for (const std::string& s : Split(next())) {
+                const auto q = engine::Quality::Parse(s);
+                if (!q) {
+                    std::fprintf(stderr, "render_bench: no quality preset \"%s\"\n", s.c_str());
+                    return 2;
+                }
+                c.qualities.push_back(*q);
+            }
+        } else {
             std::fprintf(stderr, "render_bench: unknown flag %s\n", a.c_str());
             return 2;
         }
     }
-
-    engine::SystemFrameClock frameClock;
-    engine::VirtualWallClock wallClock;
-    engine::MemoryStore store;
-    engine::RecordingAppServices app;
-    engine::EngineConfig config;
-    config.frameClock = &frameClock;
-    config.wallClock = &wallClock;
-    config.store = &store;
-    config.app = &app;
-    engine::Engine engine(config);
-    engine.RegisterScene(quiver::kShowcaseBuildIndex, quiver::kShowcaseSceneName, [night] { quiver::BuildShowcaseScene({night}); });
-
-    std::string error;
-    auto runtime = engine::WindowedRuntime::Create(engine, window, error);
-    if (!runtime) {
-        std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-        return 1;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("render_bench: %d measured frames after %d, rasteriser threads %s\n", c.frames, c.warmup,
+                threads ? threads : "(default)");
+    for (auto [w, h] : c.sizes) {
+        const Result clear = Forked([&] { return Floor(c, w, h, false); });
+        const Result quad = Forked([&] { return Floor(c, w, h, true); });
+        if (!clear.ok || !quad.ok) {
+            std::fprintf(stderr, "render_bench: cannot open a %dx%d window (no display? run under xvfb-run)\n", w, h);
+            return 1;
+        }
+        std::printf("%dx%d floor: clear and present median %.2f ms (p95 %.2f, cpu %.1f ms/frame); "
+                    "textured quad median %.2f ms (p95 %.2f, cpu %.1f ms/frame)\n",
+                    w, h, clear.median, clear.p95, clear.cpuPerFrame, quad.median, quad.p95, quad.cpuPerFrame);
+        for (engine::QualityPreset q : c.qualities)
+            for (const std::string& scene : c.scenes) {
+                const std::string name = std::string(engine::Quality::Name(q));
+                const std::string shot = c.screenshots.empty() ? ""
+                                                               : c.screenshots + "/" + scene + "-" + name + "-" + std::to_string(w) +
+                                                                     "x" + std::to_string(h) + ".png";
+                const Result r = Forked([&] { return Game(c, w, h, q, scene, shot); });
+                if (!r.ok) {
+                    std::printf("%dx%d %-6s %-4s: failed\n", w, h, name.c_str(), scene.c_str());
+                    continue;
+                }
+                char gpu[32] = "n/a";
+                if (r.gpuMs >= 0) std::snprintf(gpu, sizeof gpu, "%.1f ms", r.gpuMs);
+                std::printf("%dx%d %-6s %-4s: median %6.2f ms (%.2fx quad, %.2fx clear), p95 %6.2f ms, over 16.7 ms %lld/%d, "
+                            "cpu %.1f ms/frame (%.2fx quad); 3D %dx%d, draws %d (shadow %d), triangles %d, gpu %s, resident %ld MB\n",
+                            w, h, name.c_str(), scene.c_str(), r.median, r.median / quad.median, r.median / clear.median, r.p95,
+                            r.overBudget, c.frames, r.cpuPerFrame, r.cpuPerFrame / quad.cpuPerFrame, r.sceneWidth, r.sceneHeight,
+                            r.drawCalls, r.shadowDrawCalls, r.triangles, gpu, r.residentMb);
+                std::fflush(stdout);
+            }
     }
-    engine.LoadSceneNow(quiver::kShowcaseBuildIndex);
-
-    for (int i = 0; i < warmup; ++i) engine.Step();
-    std::vector<double> ms;
-    ms.reserve(static_cast<size_t>(frames));
-    const double cpuStart = CpuMs();
-    for (int i = 0; i < frames && !runtime->closeRequested(); ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.Step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    const double cpuPerFrame = (CpuMs() - cpuStart) / static_cast<double>(std::max<size_t>(ms.size(), 1));
-    if (!screenshot.empty() && !runtime->SaveScreenshot(screenshot)) return 1;
-    if (ms.empty()) return 1;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    const auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))]; };
-    const engine::FrameStats s = runtime->lastFrameStats();
-    const engine::Vector2 size = runtime->drawableSize();
-    std::printf("showcase %s %dx%d msaa %d shadows %s: median %.2f ms, p90 %.2f ms, min %.2f ms over %zu frames, "
-                "cpu %.1f ms/frame; draw calls %d (shadow %d), instances %d, triangles %d; resident %ld MB\n",
-                night ? "night" : "day", static_cast<int>(size.x), static_cast<int>(size.y), window.msaa,
-                s.shadows ? "on" : "off", pct(0.5), pct(0.9), sorted.front(), sorted.size(), cpuPerFrame, s.drawCalls,
-                s.shadowDrawCalls, s.instances, s.triangles, ResidentKb() / 1024);
     return 0;
 }
