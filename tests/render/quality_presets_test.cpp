@@ -1,0 +1,52 @@
+// The presets' settings reach the renderer: the 3D frame's size, anti-aliasing, shadows and their
+// map, draw distance; a preset chosen while the game runs takes effect at the next frame.
+#include <cmath>
+
+#include "platform/quality.h"
+#include "runtime/core/quality_state.h"
+#include "scenes/showcase_scene.h"
+#include "tests/render/window_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Presets : public testing_support::WindowTest {};
+
+TEST_F(Presets, ReachTheRenderer) {
+    harness->RegisterScene(quiver::kShowcaseBuildIndex, quiver::kShowcaseSceneName, [] { quiver::BuildShowcaseScene(); });
+    ASSERT_TRUE(Open(640, 360));
+    ASSERT_TRUE(harness->LoadScene(quiver::kShowcaseSceneName));
+    for (QualityPreset p : {QualityPreset::Low, QualityPreset::Medium, QualityPreset::High, QualityPreset::Ultra, QualityPreset::Auto}) {
+        SCOPED_TRACE(std::string(Quality::Name(p)));
+        detail::SetQualityOverride(p);
+        harness->Step(2);
+        const QualitySettings q = Quality::For(p);
+        const FrameStats s = window->lastFrameStats();
+        EXPECT_EQ(s.sceneWidth, std::lround(640 * q.renderScale));
+        EXPECT_EQ(s.sceneHeight, std::lround(360 * q.renderScale));
+        EXPECT_EQ(s.msaaSamples > 1, q.antiAliasing == AntiAliasing::Multisample);
+        EXPECT_EQ(s.edgeFilter, q.antiAliasing == AntiAliasing::EdgeFilter);
+        EXPECT_EQ(s.shadows, q.shadows);
+        EXPECT_EQ(s.shadowMapSize, q.shadows ? q.shadowMapSize : 0);
+        EXPECT_FLOAT_EQ(s.shadowDistance, q.shadows ? q.shadowDistance : 0.f);
+        EXPECT_FLOAT_EQ(s.drawDistance, q.drawDistance);
+        EXPECT_GT(s.drawCalls, 10);
+        EXPECT_EQ(window->drawableSize(), (Vector2{640, 360}));  // the UI is always drawn at full size
+    }
+}
+
+TEST_F(Presets, TheSettingsScreensChoiceShowsAtTheNextFrame) {
+    harness->RegisterScene(quiver::kShowcaseBuildIndex, quiver::kShowcaseSceneName, [] { quiver::BuildShowcaseScene(); });
+    ASSERT_TRUE(Open(640, 360));
+    ASSERT_TRUE(harness->LoadScene(quiver::kShowcaseSceneName));
+    harness->Step(2);
+    EXPECT_TRUE(window->lastFrameStats().shadows);
+    Quality::SetPreset(QualityPreset::Low);
+    harness->Step();
+    EXPECT_FALSE(window->lastFrameStats().shadows);
+    EXPECT_EQ(window->lastFrameStats().sceneWidth, 320);
+    EXPECT_EQ(PlayerSettings::GetString("quality"), "low");
+}
+
+}  // namespace
