@@ -13,6 +13,7 @@
 #include "level/gameplay_script_handler.h"
 #include "level/level_kit_hooks.h"
 #include "level/objective.h"
+#include "platform/quality.h"
 #include "platform/engine/shapes.h"
 #include "platform/engine/sounds.h"
 #include "scenes/keepers.h"
@@ -116,7 +117,9 @@ void BuildDust(Gameplay_Script_Handler& gsh, Transform* player) {
     mote->color = {1, 0.96f, 0.8f, 0.5f};
     mote->transparent = true;
     const auto speck = Shapes::Share(Shapes::Sphere(0.012f, 5, 3));
-    for (int i = 0; i < 36; ++i) {
+    // A preset without dust leaves the object empty; the level still shows or hides it by its own rule.
+    const int motes = Quality::current().dust ? 36 : 0;
+    for (int i = 0; i < motes; ++i) {
         const float a = static_cast<float>(i) * 2.39996f, r = 4.f + static_cast<float>(i % 9) * 1.2f;
         GameObject* m = GameObject::Create("Mote", dust);
         m->transform().localPosition = {std::cos(a) * r, 0.6f + static_cast<float>(i % 5) * 0.45f, std::sin(a) * r};

@@ -7,6 +7,7 @@
 
 #include "platform/engine/shapes.h"
 #include "platform/fpskit.h"
+#include "platform/quality.h"
 #include "scenes/scatter.h"
 
 namespace quiver::level_scene {
@@ -190,6 +191,13 @@ void BuildScenery(const LevelSpec& L, const LevelGround& ground, GameObject* env
         return false;
     };
 
+    // The quality preset thins what only decorates: bushes, and the forest beyond the play area.
+    // Thinned rather than grown anew: the dice run as at full density, so what stays stands where
+    // it always stands and the play area is the same on every preset.
+    const float density = std::clamp(Quality::current().sceneryDensity, 0.f, 1.f);
+    auto kept = [density](int i) { return density >= 1 || std::fmod(static_cast<float>(i) * 0.618034f, 1.f) < density; };
+    const float farForest = L.terrain.clearing * 1.5f;
+
     GameObject* trees = GameObject::Create("Trees", env);
     auto grow = [&](const char* kind, int count, float trunk) {
         const auto& meshes = Variants(kind);
@@ -198,6 +206,10 @@ void BuildScenery(const LevelSpec& L, const LevelGround& ground, GameObject* env
             if (!spot(1.5f, rim, p)) continue;
             const size_t variant = dice.Pick(meshes.size());
             const float scale = dice.Range(0.8f, 1.35f);
+            if (p.magnitude() > farForest && !kept(i)) {
+                (void)dice.Range(0, 360);  // the turn it would have had
+                continue;
+            }
             GameObject* tree = Place(kind, trees, ground.On(p, -0.15f), dice.Range(0, 360), scale);
             AddMesh(tree, meshes[variant]);
             tree->AddComponent<fps::Surface>()->kind = "Wood";
@@ -230,6 +242,13 @@ void BuildScenery(const LevelSpec& L, const LevelGround& ground, GameObject* env
     for (int i = 0; i < L.scenery.bushes; ++i) {
         Vector2 p;
         if (!spot(0.8f, rim * 0.6f, p)) continue;
+        if (!kept(i)) {
+            // The turn, size and look it would have had.
+            (void)dice.Range(0, 360);
+            (void)dice.Range(0.7f, 1.4f);
+            (void)dice.Pick(bushMeshes.size());
+            continue;
+        }
         GameObject* bush = Place("Bush", bushes, ground.On(p, -0.05f), dice.Range(0, 360), dice.Range(0.7f, 1.4f));
         AddMesh(bush, bushMeshes[dice.Pick(bushMeshes.size())]);
     }

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "platform/quality.h"
 #include "platform/engine/shapes.h"
 #include "platform/fpskit.h"
 
@@ -27,7 +30,9 @@ std::string ImpactEffects::Impact(const RaycastHit& hit, ImpactSource source) {
         if (!style)
             for (const Style& s : fx->styles)
                 if (s.kind == "Default") style = &s;
-        if (style && style->lifetime > 0) {
+        // The preset's particle share shortens how long marks stay (none at all at 0).
+        const float lifetime = style ? style->lifetime * std::clamp(Quality::current().particles, 0.f, 1.f) : 0.f;
+        if (lifetime > 0) {
             GameObject* mark = GameObject::Create("Impact");
             mark->transform().localPosition = hit.point + hit.normal * 0.01f;
             mark->transform().localScale = Vector3::one() * style->size;
@@ -35,7 +40,7 @@ std::string ImpactEffects::Impact(const RaycastHit& hit, ImpactSource source) {
             r->mesh = Shapes::Share(Shapes::Sphere(1, 6, 4, style->color));
             r->material = std::make_shared<Material>();
             r->castShadows = false;
-            Object::Destroy(mark, style->lifetime);
+            Object::Destroy(mark, lifetime);
         }
     }
     if (source == ImpactSource::Shot && kind == "Metal")

@@ -2,8 +2,10 @@
 // map, draw distance; a preset chosen while the game runs takes effect at the next frame.
 #include <cmath>
 
+#include "app/level_start.h"
 #include "platform/quality.h"
 #include "runtime/core/quality_state.h"
+#include "scenes/scene_registry.h"
 #include "scenes/showcase_scene.h"
 #include "tests/render/window_fixture.h"
 
@@ -47,6 +49,42 @@ TEST_F(Presets, TheSettingsScreensChoiceShowsAtTheNextFrame) {
     EXPECT_FALSE(window->lastFrameStats().shadows);
     EXPECT_EQ(window->lastFrameStats().sceneWidth, 320);
     EXPECT_EQ(PlayerSettings::GetString("quality"), "low");
+}
+
+}  // namespace
+
+namespace {
+
+// What a level builds on a preset, headless: bushes, trees and dust motes.
+struct Built {
+    size_t bushes = 0, trees = 0, motes = 0;
+};
+Built BuildLevel(QualityPreset preset) {
+    testing_support::Harness h;
+    h.app().memoryMB = 8192;
+    for (auto& s : quiver::GameScenes()) h.RegisterScene(s.buildIndex, s.name, s.build);
+    EXPECT_EQ(quiver::app::PrepareLevelStart(0, 1, Application::contentDirectory()), "");
+    detail::SetQualityOverride(preset);
+    EXPECT_TRUE(h.LoadScene(2));
+    h.Step();
+    Built b;
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        const GameObject* g = r->gameObject();
+        if (g->name == "Bush") ++b.bushes;
+        if (g->name == "pine" || g->name == "broadleaf") ++b.trees;
+        if (g->name == "Mote") ++b.motes;
+    }
+    return b;
+}
+
+TEST(PresetScenery, LowThinsTheDecorationAndDropsTheDust) {
+    const Built high = BuildLevel(QualityPreset::High), low = BuildLevel(QualityPreset::Low);
+    EXPECT_GT(high.bushes, 0u);
+    EXPECT_LT(low.bushes, high.bushes);
+    EXPECT_GT(low.bushes, 0u);
+    EXPECT_LE(low.trees, high.trees);
+    EXPECT_GT(high.motes, 0u);
+    EXPECT_EQ(low.motes, 0u);
 }
 
 }  // namespace
