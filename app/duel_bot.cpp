@@ -117,6 +117,8 @@ struct DuelBot::Bot {
     }
 
     void InMenu() {
+        // A first start asks for consent before the menu: the bot answers as a player would.
+        if (PressAt("ConsentCanvas/Dialog/Card/No")) return;
         if (!Menu::instance || !EconomyManager::instance) {
             if (Seconds(stageSince) > 30) NoMatch();
             return;

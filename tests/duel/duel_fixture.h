@@ -124,13 +124,14 @@ protected:
     }
 
     // Steps the game (and pumps the peers) until `done` holds, for at most `seconds` of real time.
-    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
+    // `frameMs` paces the frames: 1 runs the game far ahead of real time, 16 alongside it.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 10, int frameMs = 1) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             h->Step();
             for (Peer* p : peers) p->Pump();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
         }
         return done();
     }
