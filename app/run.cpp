@@ -306,8 +306,11 @@ int Run(const Options& o) {
 #ifdef QUIVER_HAVE_WINDOW
         if (window) stats = &window->frameStatistics();
 #endif
-        std::cout << "stats: quality " << engine::Quality::Name(engine::Quality::preset()) << ", "
-                  << stats->Summary(engine::ResidentMemoryMb()) << std::endl;
+        const engine::QualityPreset preset = engine::Quality::preset();
+        std::cout << "stats: quality " << engine::Quality::Name(preset);
+        if (preset == engine::QualityPreset::Auto && !o.headless)
+            std::cout << " (ended on " << engine::Quality::Name(engine::detail::AutoQualityGovernor().level()) << ")";
+        std::cout << ", " << stats->Summary(engine::ResidentMemoryMb()) << std::endl;
     }
     if (driver && driver->failures() > 0) code = 3;
     return code;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/launch.h"
 #include "app/level_start.h"
 #include "platform/engine/app.h"
 #include "platform/quality.h"
@@ -182,8 +183,11 @@ Result Game(const Config& c, int w, int h, engine::QualityPreset quality, const 
     }
     std::unique_ptr<quiver::app::Autoplay> bot;
     if (level) bot = std::make_unique<quiver::app::Autoplay>(engine);
+    // In the menu a player first answers the consent dialog, which keeps the menu behind it dark.
+    quiver::app::PlayerLaunch launch({true, std::nullopt, std::nullopt, false});
     if (!engine.LoadSceneNow(level ? 2 : 1)) return r;
     Measure(c, r, [&] {
+        if (!level) launch.BeforeFrame();
         if (bot && !bot->finished()) bot->BeforeFrame();
         engine.Step();
     });
