@@ -47,8 +47,9 @@ Template PlayerTemplate() {
                 cam->fieldOfView = 60;
                 cam->farClipPlane = 500;
                 GameObject* bowModel = GameObject::Create("Bow", own);
-                bowModel->transform().localPosition = {0.28f, -0.26f, 0.62f};
+                bowModel->transform().localPosition = {0.36f, -0.34f, 0.9f};
                 bowModel->transform().localRotation = Quaternion::Euler(0, 0, -12);
+                bowModel->transform().localScale = Vector3::one() * 0.7f;
                 AddMesh(bowModel, Shapes::Share(Shapes::Bow(1.0f)), false);
 
                 GameObject* watch = GameObject::Create("Watch Camera", &root);
@@ -67,12 +68,14 @@ Template PlayerTemplate() {
                 bow->playerCams = {own, watch};
                 bow->normalFov = 60;
                 bow->aimFov = 42;
-                bow->aimPos = {0.12f, -0.18f, 0.5f};
+                bow->aimPos = {0.18f, -0.24f, 0.8f};
                 bow->smoothValue = 0;
 
                 auto* player = root.AddComponent<PlayerManager>();
                 player->HUD = HudTemplate();
                 player->seconrCamOffset = {0, 1.6f, -3.5f};
+                // The own archer would fill its own camera: only the opponent's copy shows it.
+                player->OnStartLocalPlayer.AddListener([body](bool local) { body->SetActive(!local); });
                 bow->player = player;
             }};
 }
