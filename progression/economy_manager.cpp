@@ -43,8 +43,16 @@ SoundManager* Sounds() { return SoundManager::instance.get(); }
 void LogEvent(std::string_view name) {
     if (CSUtility* hub = CSUtility::Instance()) hub->logSimpleEvent(name);
 }
-// The step offered: the next one to buy, or the last one again once all are bought; -1 when none.
+// The step offered: the next one to buy, else the last one (shown as bought); -1 when none.
 int OfferedStep(int bought, size_t steps) { return std::min(bought, static_cast<int>(steps) - 1); }
+// Every step bought: nothing more is sold (a stored count beyond the steps reads as the last one).
+bool AllStepsBought(int bought, size_t steps) { return steps > 0 && bought >= static_cast<int>(steps); }
+// What the bought steps add to each rating: each step's amount is the rating's rise once it is bought.
+float BoughtAmount(const std::vector<Upgrade>& steps, int bought) {
+    const int last = std::min(bought, static_cast<int>(steps.size())) - 1;
+    return last >= 0 ? steps[static_cast<size_t>(last)].upgradeAmount : 0.f;
+}
+constexpr const char* kAllStepsBought = "MAX";
 
 }  // namespace
 
@@ -352,10 +360,12 @@ void EconomyManager::bowUIManager() {
     if (currentBow < 0 || currentBow >= static_cast<int>(bowEconomy.size())) return;
     const BowEconomy& bow = bowEconomy[static_cast<size_t>(currentBow)];
     nextUpgrade = OfferedStep(bow.currentUpgrade, bow.upgrades.size());
-    Fill(economyUI.bowAttackFiller, bow.attack / 1000);
-    Fill(economyUI.bowConvergentFiller, bow.convergent / 1000);
-    Fill(economyUI.bowSpeedFiller, bow.speed / 1000);
-    Fill(economyUI.bowStabilityFiller, bow.stability / 1000);
+    const bool maxed = AllStepsBought(bow.currentUpgrade, bow.upgrades.size());
+    const float bought = BoughtAmount(bow.upgrades, bow.currentUpgrade);
+    Fill(economyUI.bowAttackFiller, (bow.attack + bought) / 1000);
+    Fill(economyUI.bowConvergentFiller, (bow.convergent + bought) / 1000);
+    Fill(economyUI.bowSpeedFiller, (bow.speed + bought) / 1000);
+    Fill(economyUI.bowStabilityFiller, (bow.stability + bought) / 1000);
     Fill(economyUI.bowPowerFiller, bow.power);
 
     SetText(economyUI.bowUnlockPriceText, UpperCase(std::to_string(bow.bowUnlockPrice)));
@@ -373,8 +383,8 @@ void EconomyManager::bowUIManager() {
             Fill(f, 0);
     } else {
         const Upgrade& step = bow.upgrades[static_cast<size_t>(nextUpgrade)];
-        SetText(economyUI.bowUpgradeText, std::to_string(step.upgradeCost));
-        if (upgrade) upgrade->interactable = currentCash >= step.upgradeCost;
+        SetText(economyUI.bowUpgradeText, maxed ? kAllStepsBought : std::to_string(step.upgradeCost));
+        if (upgrade) upgrade->interactable = !maxed && currentCash >= step.upgradeCost;
         Fill(economyUI.bowAttackUpgradeFiller, (bow.attack + step.upgradeAmount) / 1000);
         Fill(economyUI.bowConvergentUpgradeFiller, (bow.convergent + step.upgradeAmount) / 1000);
         Fill(economyUI.bowSpeedUpgradeFiller, (bow.speed + step.upgradeAmount) / 1000);
@@ -392,14 +402,18 @@ void EconomyManager::arrowUIManager() {
     if (currentArrow < 0 || currentArrow >= static_cast<int>(arrowEconomy.size())) return;
     const ArrowEconomy& arrow = arrowEconomy[static_cast<size_t>(currentArrow)];
     nextUpgrade = OfferedStep(arrow.currentUpgrade, arrow.upgrades.size());
-    Fill(economyUI.arrowAttackFiller, arrow.attack / 1000);
-    Fill(economyUI.arrowCriticalFiller, arrow.critical / 1000);
+    const bool maxed = AllStepsBought(arrow.currentUpgrade, arrow.upgrades.size());
+    const float bought = BoughtAmount(arrow.upgrades, arrow.currentUpgrade);
+    Fill(economyUI.arrowAttackFiller, (arrow.attack + bought) / 1000);
+    Fill(economyUI.arrowCriticalFiller, (arrow.critical + bought) / 1000);
     if (nextUpgrade >= 0) {
         const Upgrade& step = arrow.upgrades[static_cast<size_t>(nextUpgrade)];
         Fill(economyUI.arrowAttackUpgradeFiller, (arrow.attack + step.upgradeAmount) / 1000);
         Fill(economyUI.arrowCriticalUpgradeFiller, (arrow.critical + step.upgradeAmount) / 1000);
-        SetText(economyUI.arrowUpgradeText, std::to_string(step.upgradeCost));
+        SetText(economyUI.arrowUpgradeText, maxed ? kAllStepsBought : std::to_string(step.upgradeCost));
     }
+    // Once every step is bought the button says so and sells nothing more.
+    if (Button* upgrade = ButtonAbove(economyUI.arrowUpgradeText)) upgrade->interactable = !maxed;
     SetText(economyUI.arrowUnlockPriceText, std::to_string(arrow.arrowPrice));
     SetText(economyUI.arrowNameText, arrow.WeaponName);
     SetText(economyUI.arrowStatusText, arrow.isUnlocked ? std::string() : "Buy It Now");
@@ -441,6 +455,7 @@ void EconomyManager::BuyBowUpgrade() {
     if (currentBow < 0 || currentBow >= static_cast<int>(bowEconomy.size())) return;
     BowEconomy& bow = bowEconomy[static_cast<size_t>(currentBow)];
     if (bow.upgrades.empty()) return;  // no step to buy (its button is hidden)
+    if (AllStepsBought(bow.currentUpgrade, bow.upgrades.size())) return;
     const Upgrade& step = bow.upgrades[static_cast<size_t>(std::clamp(nextUpgrade, 0, static_cast<int>(bow.upgrades.size()) - 1))];
     if (currentCash < step.upgradeCost) return;
     Constants::SetCoins(currentCash - step.upgradeCost);
@@ -456,6 +471,7 @@ void EconomyManager::BuyArrowUpgrade() {
     if (currentArrow < 0 || currentArrow >= static_cast<int>(arrowEconomy.size())) return;
     ArrowEconomy& arrow = arrowEconomy[static_cast<size_t>(currentArrow)];
     if (arrow.upgrades.empty()) return;
+    if (AllStepsBought(arrow.currentUpgrade, arrow.upgrades.size())) return;
     const Upgrade& step =
         arrow.upgrades[static_cast<size_t>(std::clamp(nextUpgrade, 0, static_cast<int>(arrow.upgrades.size()) - 1))];
     if (currentCash < step.upgradeCost) return;

@@ -94,10 +94,10 @@ TEST_F(Armory, EquippingStoresTheBowAndShowsItEquipped) {
     EXPECT_FALSE(Visible(ui().equipButton));
 }
 
-TEST_F(Armory, UpgradesBeyondTheLastStepOfferTheLastStepAgainAndKeepCounting) {
+TEST_F(Armory, AfterTheLastStepTheUpgradeSaysMaxAndTakesNoCash) {
     OpenArmory(10000);
-    // Bow 0 has two steps: 500 and 900.
-    for (int expectedCost : {500, 900, 900, 900}) {
+    // Bow 0 has two steps: 500 (+50 to each rating) and 900 (+100); its attack is 300.
+    for (int expectedCost : {500, 900}) {
         SCOPED_TRACE(expectedCost);
         ASSERT_EQ(Text("MenuCanvas/Upgrades/BowButtons/Upgrade/Cost"), std::to_string(expectedCost));
         const int before = Constants::GetCoins();
@@ -105,9 +105,28 @@ TEST_F(Armory, UpgradesBeyondTheLastStepOfferTheLastStepAgainAndKeepCounting) {
         EXPECT_EQ(Constants::GetCoins(), before - expectedCost);
         h->StepSeconds(0.5);
     }
+    EXPECT_EQ(Text("MenuCanvas/Upgrades/BowButtons/Upgrade/Cost"), "MAX");
+    EXPECT_FALSE(BowUpgrade()->interactable);
+    EXPECT_FLOAT_EQ(ui().bowAttackFiller->fillAmount, 0.4f) << "the current rating rises with the bought steps";
+    econ().BuyBowUpgrade();
+    EXPECT_EQ(Constants::GetCoins(), 10000 - 500 - 900);
+    EXPECT_EQ(Constants::GetWeaponNextUpgrade(0, 0), 2);
+}
+
+TEST_F(Armory, AStoredCountBeyondTheStepsReadsAsTheLastStep) {
+    Constants::SetWeaponNextUpgrade(0, 0, 4);  // left by an earlier version that kept selling
+    Constants::SetWeaponNextUpgrade(1, 0, 9);
+    OpenArmory(10000);
+    EXPECT_EQ(Text("MenuCanvas/Upgrades/BowButtons/Upgrade/Cost"), "MAX");
+    EXPECT_FALSE(BowUpgrade()->interactable);
+    EXPECT_FLOAT_EQ(ui().bowAttackFiller->fillAmount, 0.4f);
+    econ().BuyBowUpgrade();
+    ASSERT_TRUE(Press("MenuCanvas/Upgrades/Tabs/Arrow"));
+    h->StepSeconds(0.5);
+    EXPECT_EQ(ui().arrowUpgradeText->text, "MAX");
+    econ().BuyArrowUpgrade();
+    EXPECT_EQ(Constants::GetCoins(), 10000);
     EXPECT_EQ(Constants::GetWeaponNextUpgrade(0, 0), 4);
-    EXPECT_EQ(econ().bowEconomy[0].currentUpgrade, 4);
-    EXPECT_EQ(econ().nextUpgrade, 1);
 }
 
 TEST_F(Armory, AnUpgradeCostingMoreThanTheCashIsRefused) {
