@@ -41,6 +41,9 @@
 namespace quiver::app {
 namespace {
 
+// Where a seeded headless run's calendar starts: midday, far from the edges of a day.
+const engine::DateTime kReplayStart = engine::DateTime::FromCivil(2026, 1, 1, 12, 0, 0);
+
 volatile std::sig_atomic_t gStopSignal = 0;
 void OnStopSignal(int) { gStopSignal = 1; }
 
@@ -110,11 +113,14 @@ int Run(const Options& o) {
     }
 
     // Headless runs step fixed frames on virtual clocks that start at the real wall time, so an
-    // hour of play takes seconds and calendar time (power timers) moves with the frames.
+    // hour of play takes seconds and calendar time (power timers) moves with the frames. A seeded
+    // headless run starts its calendar at one fixed instant in UTC instead: the same seed and
+    // inputs then give the same save, dates included, which is what makes a run replayable.
     engine::SystemWallClock systemWall;
     engine::SystemFrameClock systemFrames;
-    const int64_t nowUtc = systemWall.UtcNowTicks();
-    engine::VirtualWallClock virtualWall(nowUtc, systemWall.UtcOffsetSecondsAt(nowUtc));
+    const bool replayable = o.headless && o.seed;
+    const int64_t nowUtc = replayable ? kReplayStart.ticks : systemWall.UtcNowTicks();
+    engine::VirtualWallClock virtualWall(nowUtc, replayable ? 0 : systemWall.UtcOffsetSecondsAt(nowUtc));
     engine::VirtualFrameClock virtualFrames(1.0 / o.fps);
     engine::SystemAppServices systemApp;
     engine::RecordingAppServices recordingApp;
