@@ -77,8 +77,9 @@ Mesh Rock(float size, uint32_t seed, Color color) {
     for (Vector3& v : m.vertices) {
         const int qx = static_cast<int>(std::lround(v.x * 1000)), qy = static_cast<int>(std::lround(v.y * 1000)),
                   qz = static_cast<int>(std::lround(v.z * 1000));
-        uint32_t h = static_cast<uint32_t>(qx * 73856093) ^ static_cast<uint32_t>(qy * 19349663) ^
-                     static_cast<uint32_t>(qz * 83492791) ^ (seed * 2654435761u);
+        // Unsigned from the start: the products wrap by definition, where int products would overflow.
+        uint32_t h = static_cast<uint32_t>(qx) * 73856093u ^ static_cast<uint32_t>(qy) * 19349663u ^
+                     static_cast<uint32_t>(qz) * 83492791u ^ (seed * 2654435761u);
         h ^= h >> 15;
         h *= 2246822519u;
         h ^= h >> 13;

@@ -52,7 +52,9 @@ struct Collider::Handle {
 
     std::unique_ptr<btMotionState> motion;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
-    btRigidBody* rigid() const { return role == physics::Role::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    // The built object as a rigid body, or null. Asked of the object itself, not of `role`: when an
+    // attachment changes, the role is resolved anew before the old object is unbuilt.
+    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
 
     // The object's pose as last written to or read from the simulation.
     Vector3 lastPosition;

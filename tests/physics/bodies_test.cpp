@@ -74,4 +74,26 @@ TEST_F(Bodies, GravityKinematicAndTeleportsFollowTheFields) {
     EXPECT_NEAR(falling->velocity.y, vy, 0.05f);
 }
 
+// A collider changes role when a body joins or leaves its object: its simulation object is swapped
+// for the new kind (a plain collision object for a rigid body and back) without losing track of it.
+TEST_F(Bodies, AColliderFollowsABodyThatJoinsAndLeavesItsObject) {
+    auto* g = GameObject::Create("Crate");
+    g->transform().localPosition = {0, 10, 0};
+    g->AddComponent<BoxCollider>();
+    h.StepSeconds(0.5);
+    EXPECT_NEAR(g->transform().position().y, 10, 1e-4f) << "without a body the crate stays put";
+
+    auto* rb = g->AddComponent<Rigidbody>();
+    h.StepSeconds(0.5);
+    const float fallen = g->transform().position().y;
+    EXPECT_LT(fallen, 9.5f) << "with a body it falls";
+
+    rb->SetEnabled(false);
+    h.StepSeconds(0.5);
+    EXPECT_NEAR(g->transform().position().y, fallen, 1e-3f) << "without it again it stays where it got to";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit, 30)) << "and it is still there to hit";
+    EXPECT_EQ(hit.collider->gameObject(), g);
+}
+
 }  // namespace
