@@ -4,7 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUIVER_BUILD_DIR:-$root/build}"
 type="${QUIVER_BUILD_TYPE:-RelWithDebInfo}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+# QUIVER_SANITIZE=1 builds with address and undefined-behaviour sanitizers (use its own build dir).
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DQUIVER_SANITIZE="${QUIVER_SANITIZE:-OFF}" >/dev/null
 # QUIVER_JOBS caps the compile jobs where several builds share one machine.
 # Arguments name the targets to build (scripts/play.sh builds only the game); none builds everything.
 targets=()
