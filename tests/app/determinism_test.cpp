@@ -28,9 +28,14 @@ std::string ReadFile(const fs::path& p) {
 
 Played PlayLevel(const fs::path& dataDir, int mode, int level, int seed) {
     fs::remove_all(dataDir);
-    const std::string cmd = std::string(QUIVER_BINARY) + " --headless --autoplay --mode " + std::to_string(mode) + " --level " +
-                            std::to_string(level) + " --seed " + std::to_string(seed) + " --data-dir " + dataDir.string() +
-                            " 2>/dev/null";
+    fs::remove_all(dataDir.string() + "-home");
+    // The bot answers the new profile's consent dialog; the frame limit bounds a run that goes wrong.
+    // Settings and the analytics log stay beside the save, out of the user's own directories.
+    const fs::path home = dataDir.string() + "-home";
+    const std::string cmd = "XDG_CONFIG_HOME=" + (home / "config").string() + " XDG_STATE_HOME=" + (home / "state").string() + " " +
+                            std::string(QUIVER_BINARY) + " --headless --autoplay --consent yes --frames 20000 --mode " +
+                            std::to_string(mode) + " --level " + std::to_string(level) + " --seed " + std::to_string(seed) +
+                            " --data-dir " + dataDir.string() + " 2>/dev/null";
     Played r;
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -48,8 +53,7 @@ protected:
                                             "-" + std::to_string(GetParam().second) + "-" + name);
     }
     void TearDown() override {
-        fs::remove_all(Dir("a"));
-        fs::remove_all(Dir("b"));
+        for (const char* run : {"a", "a-home", "b", "b-home"}) fs::remove_all(Dir(run));
     }
 };
 
