@@ -229,9 +229,9 @@ int Run(const Options& o) {
         if (o.dumpUi) std::cout << DumpUiJson(engine) << std::endl;
         return 0;
     }
-    // A level given on the command line starts from the start scene, as a player's game does.
-    // The duel starts in the menu, whose duel panel meets the opponent.
-    const std::string startScene = !o.scene.empty() ? o.scene : o.duel ? "1" : "";
+    // A level given on the command line, and the duel, start from the start scene, as a player's
+    // game does (the service hub comes along); the duel bot then meets through the menu's panel.
+    const std::string startScene = o.scene;
     const int start = StartSceneIndex(engine, startScene);
     if (start < 0 || !engine.LoadSceneNow(start)) {
         std::fprintf(stderr, "quiver: no scene \"%s\" (see the scene list in the README)\n", o.scene.c_str());

@@ -62,7 +62,7 @@ TEST_P(TwoBots, PlayAWholeMatchAndArePaidOnceByTheLastSetsDecision) {
     const fs::path dir = TempDir(c.name);
     const std::string both = "(" + BotCommand(dir, "Robin", server.port(), c.masterArgs) + ") & sleep 1; " +
                              BotCommand(dir, "Marian", server.port(), c.joinerArgs) + "; wait";
-    ASSERT_EQ(std::system(("XDG_CONFIG_HOME=" + (dir / "config").string() + " sh -c '" + both + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_STATE_HOME=" + (dir / "state").string() + " sh -c '" + both + "'").c_str()), 0);
     EXPECT_EQ(ExitCode(dir / "Robin.rc"), 0);
     EXPECT_EQ(ExitCode(dir / "Marian.rc"), 0);
     const auto robin = Lines(dir / "Robin.out"), marian = Lines(dir / "Marian.out");
@@ -111,7 +111,7 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
     const bool done = StepUntil([&] {
         bot.BeforeFrame();
         for (auto& l : bot.TakeLines()) lines.push_back(l);
-        if (!child && GameManager::Instance) child = ::popen(("XDG_CONFIG_HOME=" + (dir / "config").string() + " " + other).c_str(), "r");
+        if (!child && GameManager::Instance) child = ::popen(("XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_STATE_HOME=" + (dir / "state").string() + " " + other).c_str(), "r");
         PlayerManager* me = PlayerManager::localPlayerInstance.get();
         net::Room* room = net::Network::CurrentRoom();
         if (me && me->UI && room) {
