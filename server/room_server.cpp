@@ -8,6 +8,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "runtime/net/wire.h"
 #include "server/foreign_writes.h"
@@ -144,7 +145,15 @@ bool RoomServer::Start(std::string& error) {
 }
 
 void RoomServer::Run(const std::atomic<bool>& stop) {
-    while (!stop.load()) Poll(5);
+    // Every pass over ENet visits every peer, so under load the passes are spaced at least a
+    // tick apart: what arrives meanwhile waits in the socket and is taken in one pass.
+    const double tick = config_.tickMs / 1000.0;
+    while (!stop.load()) {
+        const double start = Now();
+        Poll(5);
+        const double spent = Now() - start;
+        if (spent < tick) std::this_thread::sleep_for(std::chrono::duration<double>(tick - spent));
+    }
     Shutdown("server shutting down");
 }
 
@@ -152,7 +161,17 @@ void RoomServer::Poll(int timeoutMs) {
     if (!host_ || shutDown_) return;
     ENetEvent ev;
     int r = enet_host_service(host_, &ev, static_cast<enet_uint32>(timeoutMs));
-    while (r > 0) {
+    // ENet stops reading the socket at each connection event, so read again until it is empty
+    // (bounded, so a burst of connections cannot hold up the rest of the loop).
+    for (int round = 0; r > 0 && round < 256; ++round, r = enet_host_service(host_, &ev, 0)) {
+        for (; r > 0; r = enet_host_check_events(host_, &ev)) Dispatch(ev);
+    }
+    enet_host_flush(host_);
+    Periodic();
+}
+
+void RoomServer::Dispatch(ENetEvent& ev) {
+    {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: OnConnect(ev.peer); break;
             case ENET_EVENT_TYPE_RECEIVE:
@@ -165,10 +184,7 @@ void RoomServer::Poll(int timeoutMs) {
                 break;
             default: break;
         }
-        r = enet_host_check_events(host_, &ev);
     }
-    enet_host_flush(host_);
-    Periodic();
 }
 
 void RoomServer::OnConnect(ENetPeer* peer) {

@@ -24,6 +24,7 @@
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
 typedef struct _ENetPacket ENetPacket;
+typedef struct _ENetEvent ENetEvent;
 
 namespace net::wire {
 class Reader;
@@ -45,6 +46,7 @@ struct ServerConfig {
     int maxObjectsPerPlayer = 1024;     // live networked objects per player in a room
     int maxKeysPerTable = 64;
     double statusIntervalSeconds = 60;  // how often the status line is logged
+    double tickMs = 1;                  // the shortest time between two passes over the peers
     std::function<void(const std::string&)> log;  // every log line; null: stderr
 };
 
@@ -87,6 +89,7 @@ private:
     struct Room;
 
     void Log(const std::string& line) const;
+    void Dispatch(ENetEvent& ev);
     void OnConnect(ENetPeer* peer);
     void OnReceive(Client& c, const uint8_t* data, size_t size);
     void OnDisconnect(Client& c);

@@ -76,7 +76,7 @@ TEST(SharedDirectory, AKilledServersRoomsLeaveTheDirectory) {
     RedisServer redis;
     QUIVER_START_REDIS(redis);
     TestServer a(OnRedis(redis.address(), "server-a"));
-    ChildProcess b;
+    testing_support::ChildProcess b;
     ASSERT_TRUE(b.Start({QUIVER_DUEL_SERVER_BINARY, "--port", "0", "--status-port", "off", "--redis", redis.address(),
                          "--server-id", "server-b"}));
     const std::string port = b.WaitFor("listening on 127\\.0\\.0\\.1:(\\d+)");

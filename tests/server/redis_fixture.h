@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 #include "net_fixture.h"
 #include "server/directory.h"
 
@@ -48,7 +48,7 @@ public:
 
 private:
     int port_ = 0;
-    ChildProcess process_;
+    testing_support::ChildProcess process_;
 };
 
 // Starts Redis or skips the test where redis-server is not installed.

@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 #include "net_fixture.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::string AskStatus(int port, const std::string& request) {
 }
 
 TEST(ServerExecutable, LogsRoomsAndPlayersAnswersStatusAndStopsCleanlyOnSigterm) {
-    ChildProcess server;
+    testing_support::ChildProcess server;
     ASSERT_TRUE(server.Start({QUIVER_DUEL_SERVER_BINARY, "--port", "0", "--status-port", "0", "--max-rooms", "5"}));
     const std::string port = server.WaitFor("listening on 127\\.0\\.0\\.1:(\\d+)");
     const std::string statusPort = server.WaitFor("status on 127\\.0\\.0\\.1:(\\d+)");
@@ -82,7 +82,7 @@ struct FlagCase {
 class BadFlags : public testing::TestWithParam<FlagCase> {};
 
 TEST_P(BadFlags, StopTheStartWithAClearMessage) {
-    ChildProcess server;
+    testing_support::ChildProcess server;
     std::vector<std::string> argv{QUIVER_DUEL_SERVER_BINARY};
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     ASSERT_TRUE(server.Start(argv));

@@ -1,5 +1,5 @@
 #pragma once
-// A child process for the tests (the room server's executable, redis-server): started with an
+// A child process for tests and benchmarks (the room server's executable, redis-server): started with an
 // argument vector, its stderr and stdout collected line by line, stopped by signal.
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace nettest {
+namespace testing_support {
 
 class ChildProcess {
 public:
@@ -61,6 +61,7 @@ public:
         return exitCode_;
     }
 
+    pid_t pid() const { return pid_; }
     std::string Output() {
         std::lock_guard lock(mutex_);
         return output_;
@@ -87,4 +88,4 @@ private:
     std::string output_;
 };
 
-}  // namespace nettest
+}  // namespace testing_support
