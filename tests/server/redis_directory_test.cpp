@@ -92,7 +92,8 @@ TEST(SharedDirectory, AKilledServersRoomsLeaveTheDirectory) {
     EXPECT_EQ(observer->ListedRooms(), 1);
     b.Stop(SIGKILL);  // no goodbye, no unlisting
     ASSERT_TRUE(Until([] {}, [&] { return observer->ListedRooms() == 0; }, 10)) << "within seconds";
-    EXPECT_TRUE(a.LogContains("dropped 1 rooms of servers that stopped answering"));
+    // Server A swept them (its log line follows the sweep's answer from Redis).
+    EXPECT_TRUE(Until([] {}, [&] { return a.LogContains("dropped 1 rooms of servers that stopped answering"); }, 2));
     TestClient late;
     ASSERT_TRUE(late.Connect(a.port()));
     ASSERT_TRUE(late.JoinOrCreate(2));
