@@ -98,6 +98,9 @@ struct Autoplay::Bot {
     double hiddenWasTime = -1;
     bool hiddenMoving = false;
     bool mousePulse = false;
+    double lastStatus = 0;
+    Vector3 stuckCheckAt;
+    double stuckCheckTime = -1, sidestepUntil = 0;
 
     Bot(Engine& e, bool c, double l) : engine(e), check(c), limit(l) {}
 
@@ -258,7 +261,7 @@ struct Autoplay::Bot {
                     add({r->gameObject(), r->transform().position(), 0.35f, true});
         }
         for (Drone* d : FindObjectsOfType<Drone>())
-            if (!d->once) add({d->gameObject(), d->transform().position(), 0.45f});
+            if (!d->once) add({d->gameObject(), d->transform().position(), 0.9f});  // arrows fly into its volume
         if (m.Enemies && m.Enemies->activeInHierarchy())
             for (fps::EnemyDamage* e : m.Enemies->GetComponentsInChildren<fps::EnemyDamage>()) {
                 if (!e->isActiveAndEnabled() || e->dead() || e->ragdolled()) continue;
@@ -416,12 +419,20 @@ struct Autoplay::Bot {
         return std::max(0, headshotsAsked - (o ? o->headshotCount : 0));
     }
 
+    // Straight there; a player who walks into a wall steps sideways for a moment.
     void WalkTowards(const fps::Player& player, Vector3 point, bool sprint) {
-        Vector3 to = point - player.transform().position();
+        const double now = Time::time();
+        const Vector3 me = player.transform().position();
+        Vector3 to = point - me;
         to.y = 0;
         const float err = LookAlong(player, to.normalized());
         const bool facing = err < 25;
-        Axis("Joystick Move X", 0);
+        if (now - stuckCheckTime > 1) {
+            if (facing && stuckCheckTime >= 0 && Vector3::Distance(me, stuckCheckAt) < 0.4f) sidestepUntil = now + 1.2;
+            stuckCheckAt = me;
+            stuckCheckTime = now;
+        }
+        Axis("Joystick Move X", now < sidestepUntil ? 1.f : 0.f);
         Axis("Joystick Move Y", facing ? 1.f : 0.f);
         Button("Sprint", facing && sprint);
     }
@@ -514,11 +525,26 @@ struct Autoplay::Bot {
         Axis("Joystick Move X", 0);
         Button("Sprint", false);
 
-        const std::optional<Target> target = Choose(seen, eye);
+        std::optional<Target> target = Choose(seen, eye);
+        std::optional<Vector3> dir;
+        if (target) {
+            dir = AimDirection(*player, *weapon, *target);
+            // In sight, but the shot would not get through (a corner of a hut, a rock): as good
+            // as hidden.
+            if (dir && !holding && !PathClear(*player, *weapon, *dir, *target)) target.reset();
+        }
         if (!target) {
             Button("Fire", false);
             holding = false;
             const std::optional<Vector3> hidden = NearestHidden(*m, eye);
+            if (hidden && now - lastStatus > 10) {
+                lastStatus = now;
+                const Vector3 me = player->transform().position();
+                char line[200];
+                std::snprintf(line, sizeof line, "autoplay: %.2f s: at (%.1f, %.1f), %zu in sight, nearest hidden at (%.1f, %.1f)", now, me.x, me.z,
+                              seen.size(), hidden->x, hidden->z);
+                Debug::Log(line);
+            }
             if (!hidden) return Axis("Joystick Move Y", 0);
             // Nothing to shoot: face the nearest target. One that moves behind cover will come
             // out; one that stands hidden is gone looking for.
@@ -529,7 +555,8 @@ struct Autoplay::Bot {
             }
             if (notSeenSince < 0) notSeenSince = now;
             const double patience = hiddenMoving ? 8 : hurry ? 1 : 3;
-            if (seen.empty() && now - notSeenSince > patience) {
+            const bool headAwaited = !seen.empty() && coverSince >= 0 && now - coverSince < (hurry ? 1.5 : 6);
+            if (!headAwaited && now - notSeenSince > patience) {
                 WalkTowards(*player, *hidden, hurry);
             } else {
                 Axis("Joystick Move Y", 0);
@@ -540,7 +567,6 @@ struct Autoplay::Bot {
         notSeenSince = -1;
         Axis("Joystick Move Y", 0);
 
-        const std::optional<Vector3> dir = AimDirection(*player, *weapon, *target);
         if (!dir) {
             // Too far for the bow: close in.
             WalkTowards(*player, target->point, hurry);
@@ -553,7 +579,7 @@ struct Autoplay::Bot {
 
         if (!holding) {
             // A draw once begun must be let go: begin only a shot that can get through.
-            if (weapon->loaded() && weapon->ammo > 0 && err < 4 && PathClear(*player, *weapon, *dir, *target)) {
+            if (weapon->loaded() && weapon->ammo > 0 && err < 4) {
                 Button("Fire", true);
                 holding = true;
                 holdingSince = now;

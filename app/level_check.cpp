@@ -120,6 +120,15 @@ std::vector<std::string> CheckBuiltLevel(int mode, int level, const fps::Weapon*
         const std::string name = "enemy " + std::to_string(e.id);
         outside(name, e.position);
         for (Vector2 p : e.patrol) outside(name + "'s patrol point", p);
+        // Standing on the terrain's collider, not under it (it is flat between its samples).
+        RaycastHit floor;
+        const Vector3 feet = ground.On(e.position);
+        if (Physics::Raycast(feet + Vector3{0, 20, 0}, {0, -1, 0}, floor, 40, LayerMask::Of(fps::layers::Ground), QueryTriggerInteraction::Ignore) &&
+            floor.point.y > feet.y + 0.25f) {
+            char figure[160];
+            std::snprintf(figure, sizeof figure, "%s at %s stands %.2f m under the ground", name.c_str(), At(e.position).c_str(), floor.point.y - feet.y);
+            problems.push_back(figure);
+        }
         if (const GameObject* g = props.Overlaps(ground.On(e.position, 0.9f), 0.3f))
             problems.push_back(name + " at " + At(e.position) + " stands inside " + g->name);
         // Those who come for the player show themselves; the others must be seen where they wait.

@@ -19,7 +19,7 @@ TerrainSpec ReadTerrain(const JsonValue& c) {
     t.hills = c["hills"].Float(0, 40);
     t.wavelength = c["wavelength"].Float(5, 400);
     t.clearing = c["clearing"].Float(0, 200);
-    t.ground = c["ground"].OneOf({"meadow", "forest", "dry", "rock"});
+    t.ground = c["ground"].OneOf({"meadow", "forest", "dry", "rock", "snow"});
     c.OnlyFields({"seed", "size", "hills", "wavelength", "clearing", "ground"});
     return t;
 }
@@ -94,7 +94,8 @@ LevelSpec ReadLevel(const JsonValue& c, const std::string& file) {
     L.mode = c["mode"].Int(0, 1);
     L.level = c["level"].Int(0, 999);
     L.name = c["name"].NonEmptyText();
-    L.weather = c["weather"].OneOf({"day", "night"}) == "day" ? Weather::Day : Weather::Night;
+    L.sky = c["weather"].OneOf({"day", "dusk", "night", "fog", "rain", "snow"});
+    L.weather = L.sky == "night" ? Weather::Night : Weather::Day;
     L.terrain = ReadTerrain(c["terrain"]);
     L.scenery = ReadScenery(c["scenery"]);
     L.props = ReadProps(c["props"]);
@@ -193,6 +194,11 @@ LevelSpec ReadLevel(const JsonValue& c, const std::string& file) {
                           (L.drones.empty() ? "" : L.mode == 1 ? " and two per drone" : " and the drones"));
     if (L.targets > expected) c["targets"].Fail("expected at most " + std::to_string(expected) + " targets");
     if (L.progressive && L.drones.empty()) c["progressive"].Fail("expected drones in a progressive level");
+    // The late enemies come when two targets are left: there must be exactly two of them, or the
+    // level waits for ever.
+    const auto late = std::count_if(L.enemies.begin(), L.enemies.end(), [](const EnemySpec& e) { return e.late; });
+    if (late > 0 && late != 2)
+        c["enemies"].Fail("expected exactly two late enemies (they come when two targets are left), found " + std::to_string(late));
     if (!L.drones.empty() && !L.destination)
         c["drones"].Fail("expected a destination: the drones come when the player reaches it");
     if (L.tutorial && !L.enabler) c["tutorial"].Fail("expected an enabler: it opens a tutorial's objective dialog");
@@ -244,10 +250,15 @@ LevelSet LoadLevelDirectory(const std::filesystem::path& directory) {
 }
 
 std::string MatchCardsToLevels(const LevelSet& set, int mode, size_t cards, const std::string& cardsFile) {
-    const size_t levels = set.modes[mode].size();
-    if (cards == levels) return {};
-    return cardsFile + ": $.cards: expected " + std::to_string(levels) + " cards, one for each level of mode " + std::to_string(mode) +
-           " in the level files (found " + std::to_string(cards) + ")";
+    const auto& levels = set.modes[mode];
+    for (size_t i = 0; i < cards; ++i)
+        if (i >= levels.size() || !levels[i])
+            return cardsFile + ": $.cards[" + std::to_string(i) + "]: expected a level file for mode " + std::to_string(mode) + " level " +
+                   std::to_string(i) + " (the card has none)";
+    if (levels.size() > cards)
+        return cardsFile + ": $.cards: expected " + std::to_string(levels.size()) + " cards, one for each level of mode " +
+               std::to_string(mode) + " in the level files (found " + std::to_string(cards) + ")";
+    return {};
 }
 
 }  // namespace quiver::content

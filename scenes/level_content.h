@@ -24,7 +24,7 @@ struct TerrainSpec {
     float hills = 3;        // height of the rolling hills
     float wavelength = 40;  // metres between hill tops
     float clearing = 20;    // radius of the flatter play area around the origin
-    std::string ground;     // "meadow", "forest", "dry", "rock"
+    std::string ground;     // "meadow", "forest", "dry", "rock", "snow"
 };
 
 struct ScenerySpec {
@@ -104,6 +104,9 @@ struct LevelSpec {
     int mode = 0, level = 0;
     std::string name;
     Weather weather = Weather::Day;
+    // The level's sky: "day", "dusk", "night", "fog", "rain" or "snow". Only "night" is the
+    // night weather; the others are days that the level's world tints, fogs or fills with falling rain or snow.
+    std::string sky = "day";
     TerrainSpec terrain;
     ScenerySpec scenery;
     std::vector<PropSpec> props;

@@ -36,6 +36,7 @@ Color GroundColor(const std::string& ground, float x, float z, float h, float sl
         {"forest", {{0.22f, 0.40f, 0.18f}, {0.32f, 0.30f, 0.17f}, {0.36f, 0.27f, 0.17f}, {0.42f, 0.43f, 0.40f}}},
         {"dry", {{0.62f, 0.56f, 0.32f}, {0.55f, 0.47f, 0.27f}, {0.58f, 0.44f, 0.28f}, {0.56f, 0.52f, 0.46f}}},
         {"rock", {{0.44f, 0.48f, 0.36f}, {0.52f, 0.52f, 0.48f}, {0.45f, 0.40f, 0.33f}, {0.58f, 0.58f, 0.56f}}},
+        {"snow", {{0.90f, 0.92f, 0.95f}, {0.80f, 0.84f, 0.90f}, {0.62f, 0.60f, 0.58f}, {0.50f, 0.50f, 0.52f}}},
     };
     const Pal& p = palettes.at(ground);
     const float n = Noise(x, z);
@@ -275,6 +276,15 @@ float LevelGround::Sample(int i, int k) const {
     return heights_[static_cast<size_t>(k * (cells_ + 1) + i)];
 }
 
+float LevelGround::Surface(float x, float z) const {
+    const float half = spec_.size / 2;
+    const float fx = std::clamp((x + half) / step_, 0.f, static_cast<float>(cells_)), fz = std::clamp((z + half) / step_, 0.f, static_cast<float>(cells_));
+    const int i = std::min(static_cast<int>(fx), cells_ - 1), k = std::min(static_cast<int>(fz), cells_ - 1);
+    const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(k);
+    const float a = Mathf::Lerp(Sample(i, k), Sample(i + 1, k), u), b = Mathf::Lerp(Sample(i, k + 1), Sample(i + 1, k + 1), u);
+    return Mathf::Lerp(a, b, v);
+}
+
 float LevelGround::Height(float x, float z) const {
     const float r = std::sqrt(x * x + z * z);
     const float c = spec_.clearing;
@@ -298,6 +308,7 @@ namespace {
 void Grow(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
     BuildTerrain(L, ground, env);
     BuildScenery(L, ground, env);
+    BuildSky(L, env);
     GameObject* props = GameObject::Create("Props", env);
     const bool night = L.weather == Weather::Night;
     for (const auto& p : L.props) {

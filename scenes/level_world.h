@@ -12,12 +12,15 @@ namespace quiver::level_scene {
 
 // The level's ground: rolling hills that flatten towards the play area around the origin and rise
 // towards the edge. The terrain's mesh and collider sample it on a grid (made on first use), and
-// are flat between samples; a placement's height is the exact one, within centimetres of them.
+// are flat between samples; placements stand on the sampled surface.
 class LevelGround {
 public:
     explicit LevelGround(const content::TerrainSpec& spec);
     float Height(float x, float z) const;
-    engine::Vector3 On(engine::Vector2 p, float lift = 0) const { return {p.x, Height(p.x, p.y) + lift, p.y}; }
+    // The height of the collider's surface: the grid samples, interpolated. Everything placed on
+    // the ground stands on this, not on the hills between the samples.
+    float Surface(float x, float z) const;
+    engine::Vector3 On(engine::Vector2 p, float lift = 0) const { return {p.x, Surface(p.x, p.y) + lift, p.y}; }
     const content::TerrainSpec& spec() const { return spec_; }
     int cells() const { return cells_; }
     // The sample at grid point (i, k), counted from the corner at -size/2 along x and z.
@@ -37,6 +40,9 @@ std::shared_ptr<engine::Material> FigureMaterial();
 // Terrain, scenery and props under `env`, made when `env` is first shown: only the level being
 // played grows its world.
 void BuildWorld(const content::LevelSpec& level, engine::GameObject* env);
+
+// The sky a level asks beyond plain day and night (dusk, fog, rain, snow), under `env`.
+void BuildSky(const content::LevelSpec& level, engine::GameObject* env);
 
 // A prop's look and shape, standing on the origin and facing +z.
 void BuildProp(engine::GameObject* g, const std::string& kind, bool night);

@@ -99,19 +99,22 @@ TEST_F(LevelSelection, TheComingSoonPageSaysSoAndAddsNothing) {
     OpenMenu();
     ToLevelSelection();
     EXPECT_EQ(econ().unlockedChapters, 1) << "the coming-soon chapter is not counted";
-    ASSERT_TRUE(Press("MenuCanvas/LevelSelection/ChapterButtons/Next"));
-    h->Step();  // the page switch waits a few frames
-    h->StepSeconds(0.2);
-    EXPECT_EQ(econ().currentChapter, 1);
+    // The bow levels' four chapters, then the coming-soon page.
+    for (int page = 1; page <= 4; ++page) {
+        ASSERT_TRUE(Press("MenuCanvas/LevelSelection/ChapterButtons/Next")) << page;
+        h->Step();  // the page switch waits a few frames
+        h->StepSeconds(0.2);
+    }
+    EXPECT_EQ(econ().currentChapter, 4);
     EXPECT_FALSE(Shown("MenuCanvas/LevelSelection/Pages/Chapter1"));
-    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection/Pages/Chapter2/Locked"));
-    EXPECT_EQ(Text("MenuCanvas/LevelSelection/Pages/Chapter2/Locked/Text"), "MORE LEVELS COMING SOON.");
-    EXPECT_EQ(Text("MenuCanvas/LevelSelection/ChapterTitle"), "Chapter 2");
+    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection/Pages/Chapter5/Locked"));
+    EXPECT_EQ(Text("MenuCanvas/LevelSelection/Pages/Chapter5/Locked/Text"), "MORE LEVELS COMING SOON.");
+    EXPECT_EQ(Text("MenuCanvas/LevelSelection/ChapterTitle"), "Chapter 5");
     EXPECT_EQ(Text("MenuCanvas/LevelSelection/ChapterStars/Value"), "0");
     EXPECT_FALSE(Shown("MenuCanvas/LevelSelection/ChapterButtons/Next"));
     EXPECT_TRUE(Shown("MenuCanvas/LevelSelection/ChapterButtons/Previous"));
-    EXPECT_EQ(econ().chaptersList[1]->starsEarned, 0);
-    EXPECT_EQ(Constants::GetChapterEarnedStars(1), 0);
+    EXPECT_EQ(econ().chaptersList[4]->starsEarned, 0);
+    EXPECT_EQ(Constants::GetChapterEarnedStars(4), 0);
 }
 
 TEST_F(LevelSelection, TheSideBarWordsTheObjectivesAndShowsWhichWereMet) {
@@ -194,7 +197,7 @@ TEST_F(LevelSelection, AChapterIsLockedUntilItsCountdownHasRun) {
     EXPECT_EQ(text->text, "THIS CHAPTER WILL BE UNLOCKED AFTER\n00:00:01") << "the chapter whose countdown runs keeps its text";
     Constants::SetNextChapter(0);
     econ().UpdateChapterData(1);
-    EXPECT_EQ(text->text, "UNLOCK THIS CHAPTER BY EARNING ATLEAST 12 STARS IN THE PREVIOUS CHAPTER.");
+    EXPECT_EQ(text->text, "UNLOCK THIS CHAPTER BY EARNING ATLEAST 10 STARS IN THE PREVIOUS CHAPTER.");
 }
 
 }  // namespace

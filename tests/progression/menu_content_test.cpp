@@ -50,18 +50,25 @@ TEST_F(ContentCopy, TheGamesContentLoadsWithEverythingTheMenuNeeds) {
     auto loaded = LoadMenuContent(GameContentDirectory());
     ASSERT_TRUE(loaded) << loaded.error;
     const MenuContent& c = *loaded.value;
+    // Four bow chapters and two gun chapters of six levels, each mode ending on a coming-soon page.
+    ASSERT_EQ(c.levelCards1.size(), 24u);
+    ASSERT_EQ(c.levelCards2.size(), 12u);
     for (const LevelCardList* cards : {&c.levelCards1, &c.levelCards2}) {
-        ASSERT_EQ(cards->size(), 6u);
         for (const auto& card : *cards) {
             EXPECT_FALSE(card->levelMainObjective.empty());
             EXPECT_LT(card->requiredWeaponNumber, static_cast<int>(c.bowEconomy.size()));
         }
     }
+    ASSERT_EQ(c.chaptersList1.size(), 5u);
+    ASSERT_EQ(c.chaptersList2.size(), 3u);
     for (const ChapterList* chapters : {&c.chaptersList1, &c.chaptersList2}) {
-        ASSERT_EQ(chapters->size(), 2u);
-        EXPECT_FALSE((*chapters)[0]->isComingSoon);
         EXPECT_EQ((*chapters)[0]->starsRequired, 0);
-        EXPECT_TRUE((*chapters)[1]->isComingSoon) << "a coming-soon page after the last real chapter";
+        for (size_t k = 0; k + 1 < chapters->size(); ++k) {
+            EXPECT_FALSE((*chapters)[k]->isComingSoon);
+            // Two stars on most levels of the chapter before open the next one.
+            EXPECT_LE((*chapters)[k]->starsRequired, 12);
+        }
+        EXPECT_TRUE(chapters->back()->isComingSoon) << "a coming-soon page after the last real chapter";
     }
     for (const auto& card : c.levelCards2) EXPECT_EQ(card->requiredWeaponNumber, 0) << "gun levels need no bow";
     EXPECT_GE(c.bowEconomy.size(), 5u);
@@ -101,12 +108,12 @@ TEST_F(ContentCopy, ADamagedFileFailsWithItsNameTheJsonPathAndWhatWasExpected) {
         {"a flag as a number", "chapters_mode0.json", [](json& j) { j["chapters"][1]["isComingSoon"] = 1; },
          "chapters_mode0.json: $.chapters[1].isComingSoon: expected true or false"},
         {"five cards for a chapter", "level_cards_mode0.json", [](json& j) { j["cards"].erase(5); },
-         "level_cards_mode0.json: $.cards: expected 6 cards, six for each of the 1 chapters with levels"},
+         "level_cards_mode0.json: $.cards: expected 24 cards, six for each of the 4 chapters with levels"},
         {"a bow that does not exist", "level_cards_mode0.json", [](json& j) { j["cards"][2]["requiredWeaponNumber"] = 9; },
          "level_cards_mode0.json: $.cards[2].requiredWeaponNumber: expected a bow number below 5"},
         {"a coming-soon page before a real one", "chapters_mode1.json",
-         [](json& j) { j["chapters"] = json::array({j["chapters"][1], j["chapters"][0]}); },
-         "chapters_mode1.json: $.chapters[1]: expected a coming-soon chapter"},
+         [](json& j) { j["chapters"] = json::array({j["chapters"][0], j["chapters"][2], j["chapters"][1]}); },
+         "chapters_mode1.json: $.chapters[2]: expected a coming-soon chapter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +181,7 @@ TEST_F(ContentCopy, ACardWithoutItsLevelFileIsAnErrorAtLoadNotABlankCard) {
     }
     engine::Log::SetSink({});
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find((dir / "level_cards_mode1.json").string() + ": $.cards: expected 5 cards, one for each level of mode 1"),
+    EXPECT_NE(errors[0].find((dir / "level_cards_mode1.json").string() + ": $.cards[5]: expected a level file for mode 1 level 5"),
               std::string::npos)
         << errors[0];
 }

@@ -25,9 +25,9 @@ TEST_F(Menu_, TheStartSceneMakesTheKeepersAndMovesOnToTheMenu) {
 
 TEST_F(Menu_, EveryMenuStartCopiesTheCurrentModesCardsIntoTheStore) {
     OpenMenu();
-    EXPECT_EQ(Constants::GetTotalLevels(), 6);
-    EXPECT_EQ(Constants::GetTotalChapters(), 1);
-    EXPECT_EQ(Constants::GetChapterRequiredStars(1), 12);
+    EXPECT_EQ(Constants::GetTotalLevels(), 24);
+    EXPECT_EQ(Constants::GetTotalChapters(), 4);
+    EXPECT_EQ(Constants::GetChapterRequiredStars(1), 10);
     const LevelCard& card = *econ().levelCards1[1];
     EXPECT_EQ(Constants::GetLevelObjectiveNumberType(1, 1), static_cast<int>(card.twoStarObjective));
     EXPECT_EQ(Constants::GetLevelObjectiveNumberAmount(1, 1), card.twoStarObjectiveAmount);
