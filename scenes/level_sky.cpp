@@ -1,9 +1,8 @@
 // The level's sky beyond plain day and night: a low warm sun at dusk, a grey fog, rain and snow.
-// The level model sets the day or night weather first; the sky then tints it on the first frame.
 #include <cmath>
 #include <vector>
 
-#include "level/gameplay_script_handler.h"
+#include "level/level_sky.h"
 #include "platform/engine/shapes.h"
 #include "scenes/scatter.h"
 #include "scenes/level_world.h"
@@ -14,59 +13,20 @@ using namespace engine;
 
 namespace {
 
-struct SkyLook {
-    Color sun;
-    float sunIntensity;
-    Color ambient, fog;
-    float fogDensity;
-};
-
-SkyLook LookOf(const std::string& sky) {
-    if (sky == "dusk") return {{1.0f, 0.62f, 0.38f}, 0.85f, {0.44f, 0.34f, 0.36f}, {0.80f, 0.52f, 0.40f}, 0.010f};
-    if (sky == "fog") return {{0.85f, 0.86f, 0.88f}, 0.55f, {0.52f, 0.54f, 0.57f}, {0.70f, 0.72f, 0.74f}, 0.024f};
-    if (sky == "rain") return {{0.70f, 0.74f, 0.82f}, 0.50f, {0.34f, 0.37f, 0.42f}, {0.42f, 0.46f, 0.52f}, 0.018f};
-    return {{0.95f, 0.97f, 1.0f}, 0.85f, {0.62f, 0.64f, 0.70f}, {0.84f, 0.87f, 0.92f}, 0.014f};  // snow
+// Sun colour and strength, ambient light, fog colour and density of each sky.
+void Tint(SkyTint& t, const std::string& sky) {
+    auto set = [&t](Color sun, float intensity, Color ambient, Color fog, float density) {
+        t.sun = sun;
+        t.sunIntensity = intensity;
+        t.ambient = ambient;
+        t.fog = fog;
+        t.fogDensity = density;
+    };
+    if (sky == "dusk") return set({1.0f, 0.62f, 0.38f}, 0.85f, {0.44f, 0.34f, 0.36f}, {0.80f, 0.52f, 0.40f}, 0.010f);
+    if (sky == "fog") return set({0.85f, 0.86f, 0.88f}, 0.55f, {0.52f, 0.54f, 0.57f}, {0.70f, 0.72f, 0.74f}, 0.024f);
+    if (sky == "rain") return set({0.70f, 0.74f, 0.82f}, 0.50f, {0.34f, 0.37f, 0.42f}, {0.42f, 0.46f, 0.52f}, 0.018f);
+    set({0.95f, 0.97f, 1.0f}, 0.85f, {0.62f, 0.64f, 0.70f}, {0.84f, 0.87f, 0.92f}, 0.014f);  // snow
 }
-
-class SkyTint : public Component {
-public:
-    SkyLook look;
-    void Start() override {
-        RenderSettings::ambientLight = look.ambient;
-        RenderSettings::fog = true;
-        RenderSettings::fogColor = look.fog;
-        RenderSettings::fogDensity = look.fogDensity;
-        if (Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get(); g && g->dayLight) {
-            g->dayLight->color = look.sun;
-            g->dayLight->intensity = look.sunIntensity;
-        }
-    }
-};
-
-// Drops that fall through a box around the camera and start again above it.
-class Falling : public Component {
-public:
-    float speed = 9, drift = 0, box = 14;
-    void Start() override {
-        for (int i = 0; i < gameObject()->childCount(); ++i) offsets_.push_back(gameObject()->GetChild(i)->transform().localPosition);
-    }
-    void LateUpdate() override {
-        Camera* cam = Camera::main();
-        if (!cam) return;
-        const Vector3 c = cam->transform().position();
-        const float fall = static_cast<float>(Time::time()) * speed;
-        for (size_t i = 0; i < offsets_.size(); ++i) {
-            const Vector3 o = offsets_[i];
-            const float k = static_cast<float>(i);
-            const float y = std::fmod(o.y - fall + box * 100, box) - box * 0.35f;
-            const float sway = drift * std::sin(static_cast<float>(Time::time()) * 0.7f + k);
-            gameObject()->GetChild(static_cast<int>(i))->transform().SetPosition(c + Vector3{o.x + sway, y, o.z});
-        }
-    }
-
-private:
-    std::vector<Vector3> offsets_;
-};
 
 void AddPrecipitation(GameObject* env, bool snow) {
     GameObject* drops = GameObject::Create(snow ? "Snowfall" : "Rainfall", env);
@@ -86,7 +46,7 @@ void AddPrecipitation(GameObject* env, bool snow) {
         r->material = material;
         r->castShadows = false;
     }
-    auto* fall = drops->AddComponent<Falling>();
+    auto* fall = drops->AddComponent<Precipitation>();
     fall->speed = snow ? 1.2f : 16;
     fall->drift = snow ? 0.6f : 0;
     fall->box = box;
@@ -96,7 +56,7 @@ void AddPrecipitation(GameObject* env, bool snow) {
 
 void BuildSky(const content::LevelSpec& L, GameObject* env) {
     if (L.sky == "day" || L.sky == "night") return;
-    env->AddComponent<SkyTint>()->look = LookOf(L.sky);
+    Tint(*env->AddComponent<SkyTint>(), L.sky);
     if (L.sky == "rain" || L.sky == "snow") AddPrecipitation(env, L.sky == "snow");
 }
 
