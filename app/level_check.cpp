@@ -122,7 +122,7 @@ std::vector<std::string> CheckBuiltLevel(int mode, int level, const fps::Weapon*
         for (Vector2 p : e.patrol) outside(name + "'s patrol point", p);
         // Standing on the terrain's collider, not under it (it is flat between its samples).
         RaycastHit floor;
-        const Vector3 feet = ground.On(e.position);
+        const Vector3 feet = ground.OnSurface(e.position);
         if (Physics::Raycast(feet + Vector3{0, 20, 0}, {0, -1, 0}, floor, 40, LayerMask::Of(fps::layers::Ground), QueryTriggerInteraction::Ignore) &&
             floor.point.y > feet.y + 0.25f) {
             char figure[160];

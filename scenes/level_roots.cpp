@@ -156,7 +156,7 @@ void BuildEnemies(const LevelSpec& L, const LevelGround& ground, GameObject* ene
     for (const auto& e : L.enemies) {
         GameObject* parent = e.group >= 0 ? groups[static_cast<size_t>(e.group)] : enemies;
         GameObject* g = GameObject::Create("Enemy " + std::to_string(e.id), parent);
-        g->transform().localPosition = ground.On(e.position);
+        g->transform().localPosition = ground.OnSurface(e.position);
         g->transform().localRotation = Quaternion::Euler(0, e.heading, 0);
         const fps::EnemyParts parts = fps::BuildEnemy(*g, e.id, e.hitPoints);
         const FigureMeshes& look = FigureFor(e.look, L.mode);
@@ -173,7 +173,7 @@ void BuildEnemies(const LevelSpec& L, const LevelGround& ground, GameObject* ene
         parts.ai->huntPlayer = e.hunt;
         parts.ai->alertRange = e.alertRange;
         parts.ai->attackDamage = 8;
-        for (Vector2 p : e.patrol) parts.ai->patrolPoints.push_back(ground.On(p));
+        for (Vector2 p : e.patrol) parts.ai->patrolPoints.push_back(ground.OnSurface(p));
         auto* marker = g->AddComponent<MarkerWhileStanding>();
         marker->indicator = AddMarker(g, 2.25f, hud);
         marker->enemy = parts.damage;

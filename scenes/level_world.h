@@ -12,15 +12,18 @@ namespace quiver::level_scene {
 
 // The level's ground: rolling hills that flatten towards the play area around the origin and rise
 // towards the edge. The terrain's mesh and collider sample it on a grid (made on first use), and
-// are flat between samples; placements stand on the sampled surface.
+// are flat between samples; a placement's height is the exact one, within centimetres of them on
+// gentle ground (enemies stand on the sampled surface itself).
 class LevelGround {
 public:
     explicit LevelGround(const content::TerrainSpec& spec);
     float Height(float x, float z) const;
-    // The height of the collider's surface: the grid samples, interpolated. Everything placed on
-    // the ground stands on this, not on the hills between the samples.
+    engine::Vector3 On(engine::Vector2 p, float lift = 0) const { return {p.x, Height(p.x, p.y) + lift, p.y}; }
+    // The height of the collider's surface: the grid samples, interpolated. Enemies stand on it:
+    // on a steep slope the exact hills can lie a few decimetres under it, and a body placed there
+    // would start inside the ground.
     float Surface(float x, float z) const;
-    engine::Vector3 On(engine::Vector2 p, float lift = 0) const { return {p.x, Surface(p.x, p.y) + lift, p.y}; }
+    engine::Vector3 OnSurface(engine::Vector2 p, float lift = 0) const { return {p.x, Surface(p.x, p.y) + lift, p.y}; }
     const content::TerrainSpec& spec() const { return spec_; }
     int cells() const { return cells_; }
     // The sample at grid point (i, k), counted from the corner at -size/2 along x and z.
