@@ -20,6 +20,7 @@
 #include "platform/engine.h"
 #include "platform/engine/json_content.h"
 #include "runtime/ads/house_network.h"
+#include "runtime/analytics/downloads.h"
 #include "runtime/analytics/local_analytics.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/clocks.h"
@@ -178,6 +179,7 @@ int Run(const Options& o) {
         engine::Debug::LogError(std::string("the house ad network serves no ads: ") + e.what());
     }
     ads::HouseNetwork adNetwork(engine, std::move(houseAds), seed);
+    analytics::Downloads downloads(engine);  // the promotions' images
 
     for (auto& s : GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
     std::string contentError;

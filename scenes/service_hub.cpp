@@ -2,6 +2,7 @@
 
 #include "platform/ads.h"
 #include "platform/engine.h"
+#include "platform/engine/icons.h"
 #include "scenes/ui_builder.h"
 #include "services/consent_script.h"
 #include "services/cs_utility.h"
@@ -48,6 +49,27 @@ void BuildServiceHub(const std::string& startSceneName, const std::string& menuS
                        [panel] { panel->Nothanks(); }, ui::style::Secondary);
     shade->SetActive(false);
     hub->RewardPanel = panel;
+
+    // The full-screen promotion: the image leads to the store at once, the close cross shows after
+    // its 3-second countdown.
+    GameObject* promotion = ui::MakePanel(root, "CPInter", ui::Place::Fill(), {{0, 0, 0, 0.94f}, 0});
+    Image* image = ui::MakeImage(promotion, "CPImage", nullptr, ui::Place::Fill(80));
+    image->preserveAspect = true;
+    auto* clickable = image->gameObject()->AddComponent<Button>();
+    clickable->targetGraphic = image;
+    Button* close = ui::MakeButton(promotion, "CPAdClose", ui::Place::At({1, 1}, {-80, -80}, {110, 110}), {},
+                                   {{0, 0, 0, 0}, 0});
+    GameObject* cross = ui::MakeImage(close->gameObject(), "Cross", Icons::Get(Icon::Close, 128, true), ui::Place::Fill())->gameObject();
+    GameObject* countdown = ui::MakePanel(close->gameObject(), "CrossAdTimer", ui::Place::Fill(), {{0, 0, 0, 0.5f}, 55});
+    Text* digits = ui::MakeLabel(countdown, "Text", "3", ui::Place::Fill(), {.fontSize = 56, .bold = true});
+    promotion->SetActive(false);
+    hub->CPInter = promotion;
+    hub->CPImage = image;
+    hub->CPImageClickable = clickable;
+    hub->CPAdClose = close;
+    hub->crossImage = cross;
+    hub->CrossAdTimer = countdown;
+    hub->timerText = digits;
 }
 
 void BuildConsentDialog(GameObject* menuController, const std::string& contentDirectory) {

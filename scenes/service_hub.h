@@ -11,7 +11,9 @@ namespace quiver {
 
 // The hub "CSUtility" with its values from <contentDirectory>/hub.json, the app-open backdrop
 // "CSUtility/OpenAdBG" and the offer panel "CSUtility/RewardPanel" (its decline button
-// "CSUtility/RewardPanel/Dialog/NoThanks"). A hub.json that fails its checks is logged with its file and
+// "CSUtility/RewardPanel/Dialog/NoThanks") and the full-screen promotion "CSUtility/CPInter" (its
+// image "CSUtility/CPInter/CPImage" opens the store, "CSUtility/CPInter/CPAdClose" closes it once
+// its countdown has run). A hub.json that fails its checks is logged with its file and
 // JSON path, and the hub keeps its built-in values.
 void BuildServiceHub(const std::string& startSceneName, const std::string& menuSceneName, const std::string& contentDirectory);
 

@@ -50,6 +50,12 @@ void CSUtility::initAdsSDKs() {
         if (CSUtility* hub = self.get()) hub->OnAdsInitialized();
     });
     fetchCPData();
+    if (Button* close = CPAdClose.get()) close->onClick.AddListener([self] {
+        if (self) self->onCPAdClosed();
+    });
+    if (Button* image = CPImageClickable.get()) image->onClick.AddListener([self] {
+        if (self) self->onAdCPClicked();
+    });
 }
 
 void CSUtility::OnAdsInitialized() {
@@ -66,22 +72,6 @@ void CSUtility::OnAdsInitialized() {
     loadInterestitials();
     if (EnableRewardedInterestitial) loadRewardedInterestitial();
     loadRewardedVideoAds();
-}
-
-// Cross-promotion is prepared at ad start-up; with too little data there is nothing to prepare.
-void CSUtility::fetchCPData() {
-    if (SDK_CP_Data.size() < 10) {
-        log("There is no CP Data to load. Check configurations.");
-        return;
-    }
-}
-
-// Until promotions are built, every attempt fails over to an interstitial as a failed one does.
-void CSUtility::showCPAd() {
-    log("Trying to Show CP Ad.");
-    log("There no Data for CP or CP is Disabled. Stoping execution ");
-    cpHasFailed = true;
-    ShowInterestitial();
 }
 
 }  // namespace quiver

@@ -14,13 +14,14 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 void CSUtility::Awake() {
     lastAdShownTime = DateTime::UtcNow();
     loadTime = lastAdShownTime;
-    Instance();  // the first hub registers itself and outlives scene loads
+    // The first hub registers itself and outlives scene loads; it starts its services as soon as it
+    // exists, so their first answers arrive in the first frame.
+    if (Instance() == this && startsServices()) StartServices();
 }
 
 // ---- start-up ---------------------------------------------------------------------------------
 
-void CSUtility::Start() {
-    if (Instance() != this || !startsServices()) return;
+void CSUtility::StartServices() {
     log("Start Method Called.");
     Screen::SetKeepAwake(true);
     Ref<CSUtility> self(this);

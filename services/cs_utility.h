@@ -13,7 +13,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <variant>
+#include <vector>
 
 #include "platform/ads.h"
 #include "platform/analytics.h"
@@ -151,8 +153,31 @@ public:
     ads::FullScreenAdPtr interstitial, rewardedVideoAd, rewardedInterstitialAd;
 
     // ---- cross-promotion ----------------------------------------------------------------------
+    // A promotion ready to show: its image, the promoted app's store package and its id.
+    struct CPTexture {
+        std::shared_ptr<const engine::Texture2D> mTexture;
+        std::string appPackage, id;
+    };
+    std::vector<CPTexture> interCPFinalData, IconCPFinalData;
+    bool CPDataReady = false;
+    int32_t CpInterIndex = 0;
+    int32_t timer = 0;  // seconds before the close cross shows
+    static constexpr size_t kMaxPromotions = 20;  // entries taken from each list of the data
+    // The promotion screen, set in the start scene.
+    engine::Ref<engine::GameObject> CPInter, crossImage, CrossAdTimer;
+    engine::Ref<engine::Image> CPImage;
+    engine::Ref<engine::Button> CPImageClickable, CPAdClose;
+    engine::Ref<engine::Text> timerText;
+
     void fetchCPData();
+    void setCPTexture(const std::string& url, std::function<void(std::shared_ptr<const engine::Texture2D>)> callback);
+    const std::vector<CPTexture>* getIconCPData() const { return IconCPFinalData.empty() ? nullptr : &IconCPFinalData; }
+    // The store's details page of the promoted app.
+    std::string getLink(const CPTexture& promotion) const;
     void showCPAd();
+    void onAdCPShown();
+    void onCPAdClosed();
+    void onAdCPClicked();
 
     // ---- app-open ads and the start-scene switch ----------------------------------------------
     ads::FullScreenAdPtr Openad;
@@ -171,7 +196,6 @@ public:
     bool startSceneWaitRunning() const { return waitRoutine_ != 0; }
 
     void Awake() override;
-    void Start() override;
     void Update() override;
 
 protected:
@@ -179,7 +203,9 @@ protected:
     virtual bool startsServices() const { return true; }
 
 private:
+    void StartServices();
     engine::Routine MaxWaitToSwitchScenes();
+    engine::Routine startAdCloseTimer();
     engine::Routine ShowOpenAdAfterDelay();
     void GoToMainMenu();
     void OnDependencies(analytics::DependencyStatus status);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/ads/house_network.h"
+#include "runtime/analytics/downloads.h"
 #include "runtime/analytics/local_analytics.h"
 #include "runtime/core/log.h"
 #include "services/cs_utility.h"
@@ -65,6 +67,8 @@ protected:
         });
     }
     void TearDown() override {
+        if (HasFailure())
+            for (const std::string& l : lines) std::cerr << "log: " << l << "\n";
         Shutdown();
         Log::SetSink({});
         fs::remove_all(dir);
@@ -88,7 +92,9 @@ protected:
         ac.events.maxRetrySeconds = 0.2;
         analyticsService = std::make_unique<analytics::LocalAnalytics>(h->engine(), ac);
         network = std::make_unique<ads::HouseNetwork>(h->engine(), std::move(units), 7);
-        h->RegisterScene(0, "Start", [configure] {
+        downloads = std::make_unique<analytics::Downloads>(h->engine(), downloadLimits);
+        if (buildStart) h->RegisterScene(0, "Start", buildStart);
+        else h->RegisterScene(0, "Start", [configure] {
             auto* hub = GameObject::Create("CSUtility")->AddComponent<CSUtility>();
             hub->SplashSceneName = "Start";
             hub->MainMenuSceneName = "Main Menu Forest";
@@ -110,6 +116,7 @@ protected:
         ASSERT_TRUE(h->LoadScene(0));
     }
     void Shutdown() {
+        downloads.reset();
         network.reset();
         analyticsService.reset();
         h.reset();
@@ -150,12 +157,15 @@ protected:
     fs::path dir;
     MemoryStore store;
     std::vector<std::pair<std::string, std::string>> settings;  // the player's settings members
+    std::function<void()> buildStart;  // a start scene of the test's own in place of the stand-in hub
     analytics::DependencyStatus dependencyStatus = analytics::DependencyStatus::Available;
     analytics::HttpLimits fetchLimits{3000, 5000, 256 * 1024};
     std::vector<std::string> lines;
     std::unique_ptr<testing_support::Harness> h;
     std::unique_ptr<analytics::LocalAnalytics> analyticsService;
     std::unique_ptr<ads::HouseNetwork> network;
+    analytics::DownloadLimits downloadLimits;
+    std::unique_ptr<analytics::Downloads> downloads;
 };
 
 }  // namespace services_test
