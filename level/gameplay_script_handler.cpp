@@ -93,10 +93,11 @@ void Gameplay_Script_Handler::OnEnable() {
 }
 
 void Gameplay_Script_Handler::Update() {
-    if (!levelCompleteFailEvent && Input::BackKeyPressed()) PauseGP();
+    auto shown = [](const GameObject* g) { return g && g->activeInHierarchy(); };
+    // The loading panel covers the level: a pause under it would be found only when it lifts.
+    if (!levelCompleteFailEvent && Input::BackKeyPressed() && !shown(loadingScreenObject)) PauseGP();
     // On a desktop the mouse turns the view while the level is in play; the loading panel and
     // every dialog free it for their buttons.
-    auto shown = [](const GameObject* g) { return g && g->activeInHierarchy(); };
     Cursor::SetLocked(!levelCompleteFailEvent && allowMouseInput && !shown(loadingScreenObject) &&
                       !shown(objective_dailoug) && !shown(pause_dailoug) && !shown(NoticeDialog));
 }

@@ -27,6 +27,14 @@ void Show(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
 }
 bool Showing(const GameObject* g) { return g && g->activeSelf(); }
+// Where an object is drawn: the sibling indices from the root down; a later path is drawn over
+// an earlier one.
+std::vector<int> DrawPath(const GameObject* g) {
+    std::vector<int> path;
+    for (; g; g = g->parent()) path.push_back(g->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
 float ClipLength(const Menu::ClipRef& clip) { return clip ? clip->length : 0.f; }
 
 }  // namespace
@@ -95,7 +103,25 @@ Routine Menu::BannerAndChapterTimer() {
 }
 
 void Menu::Update() {
-    if (MainMenu && MainMenu->activeInHierarchy() && Input::BackKeyPressed()) Show(exit_dialogue, true);
+    if (!Input::BackKeyPressed()) return;
+    // The loading panel covers what is under it: only a dialog drawn over it still answers.
+    const bool loading = Loading && Loading->activeInHierarchy();
+    Button* front = nullptr;
+    std::vector<int> frontPath = loading ? DrawPath(Loading) : std::vector<int>();
+    for (Button* b : backButtons) {
+        if (!b || !b->IsInteractable()) continue;
+        std::vector<int> path = DrawPath(b->gameObject());
+        if (path > frontPath) front = b, frontPath = std::move(path);
+    }
+    if (front)
+        front->Press();
+    else if (!loading && MainMenu && MainMenu->activeInHierarchy())
+        Show(exit_dialogue, true);
+}
+
+Button* Menu::AddBackButton(Button* button) {
+    backButtons.push_back(button);
+    return button;
 }
 
 // ---- panels -----------------------------------------------------------------------------------

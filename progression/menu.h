@@ -6,6 +6,7 @@
 // One per menu scene, reachable as `instance` while the menu is loaded.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "progression/level_card.h"
@@ -47,6 +48,9 @@ public:
     std::string fullPowerString = "POWER IS ALREADY FULL";
     std::string insufficientCoinsStrings = "YOU HAVE INSUFFICIENT COINS";
     std::string needRequiredCashString = "YOU NEED ATLEAST 250 CASH";
+    // The buttons the back key presses (every panel's BACK, every dialog's close): of those that
+    // can be pressed, the one drawn in front. With none, the main menu asks to quit.
+    std::vector<engine::Button*> backButtons;
     int currentID = 0;  // where the armory was entered from: 0 main menu, 1 level selection
     // Pages the store links open.
     std::string storePageUrl, developerPageUrl, privacyPolicyUrl;
@@ -68,6 +72,7 @@ public:
     void PrivacyLink();
     void Music();
     void Sound();
+    engine::Button* AddBackButton(engine::Button* button);  // returns `button`
     void ObjectEnabler(engine::GameObject* object);
     void ObjectDisabler(engine::GameObject* object);
     void OpenPVPMenu();

@@ -130,8 +130,8 @@ void BuildArmory(Build& b) {
                 &ui.arrowUpgradeText, "Cost");
     ui.arrowButtons->SetActive(false);
 
-    ui::MakeTextButton(armory, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] { m.BackFromUpgrades(); },
-                       ui::style::Secondary);
+    m.AddBackButton(ui::MakeTextButton(armory, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] { m.BackFromUpgrades(); },
+                                       ui::style::Secondary));
     armory->SetActive(false);
 }
 

@@ -33,17 +33,18 @@ void BuildPowerDialog(Build& b) {
                        [&econ] { econ.GetUserPowerWithCoins(); }, ui::style::Secondary);
     ui::MakeTextButton(box, "FullPower", "+8 BARS  FOR 32 GOLD", ui::Place::Center({170, -160}, {320, 100}),
                        [&econ] { econ.GetUserPowerFull(); }, ui::style::Secondary);
-    ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m] {
+    m.AddBackButton(ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m] {
         m.ObjectDisabler(m.UserPowerUI);  // the click
         m.ClosePowerDialog();
-    }, ui::style::Secondary);
+    }, ui::style::Secondary));
     ui::MakeImage(box->FindChild("Close"), "Icon", Icons::Get(Icon::Close, 56, true), ui::Place::Center({0, 0}, {56, 56}));
 
     econ.NoRewardedPanel = ui::MakeDialog(b.canvas, "NoRewarded", {820, 420}, "Box", true);
     GameObject* note = econ.NoRewardedPanel->FindChild("Box");
     ui::MakeLabel(note, "Text", "NO VIDEO IS AVAILABLE RIGHT NOW.\nPLEASE TRY AGAIN LATER.", ui::Place::Center({0, 50}, {740, 160}),
                   {.fontSize = 36});
-    ui::MakeTextButton(note, "Ok", "OK", ui::Place::Bottom({0, 40}, {260, 96}), [&m, &econ] { m.ObjectDisabler(econ.NoRewardedPanel); });
+    m.AddBackButton(
+        ui::MakeTextButton(note, "Ok", "OK", ui::Place::Bottom({0, 40}, {260, 96}), [&m, &econ] { m.ObjectDisabler(econ.NoRewardedPanel); }));
 }
 
 void BuildRequiredWeaponDialog(Build& b) {
@@ -58,10 +59,10 @@ void BuildRequiredWeaponDialog(Build& b) {
                        ui::style::Secondary);
     ui::MakeTextButton(box, "Armory", "TO THE ARMORY", ui::Place::Bottom({200, 50}, {360, 100}),
                        [&m] { m.GoToUpgradeFromRequiredWeaponDialog(); }, ui::style::Positive);
-    ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m, dialog = ui.requiredWeaponDialog] {
+    m.AddBackButton(ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m, dialog = ui.requiredWeaponDialog] {
         m.ObjectDisabler(dialog);
         m.ObjectEnabler(m.LevelSelection);
-    }, ui::style::Secondary);
+    }, ui::style::Secondary));
     ui::MakeImage(box->FindChild("Close"), "Icon", Icons::Get(Icon::Close, 56, true), ui::Place::Center({0, 0}, {56, 56}));
 }
 
@@ -94,8 +95,8 @@ void BuildDailyBonusDialog(Build& b) {
         ui::MakeLabel(glow, "Amount", "", ui::Place::Bottom({0, 24}, {200, 56}), {.fontSize = 40, .bold = true});
         bonus.dailyBonuses[static_cast<size_t>(i)].bonusButton = button;
     }
-    ui::MakeTextButton(box, "Later", "LATER", ui::Place::Bottom({0, 30}, {260, 90}), [&m, &bonus] { m.ObjectDisabler(bonus.dailyBonusUIObject); },
-                       ui::style::Secondary);
+    m.AddBackButton(ui::MakeTextButton(box, "Later", "LATER", ui::Place::Bottom({0, 30}, {260, 90}),
+                                       [&m, &bonus] { m.ObjectDisabler(bonus.dailyBonusUIObject); }, ui::style::Secondary));
 }
 
 void BuildExitDialog(Build& b) {
@@ -104,8 +105,8 @@ void BuildExitDialog(Build& b) {
     GameObject* box = m.exit_dialogue->FindChild("Box");
     ui::MakeLabel(box, "Text", "LEAVE THE FOREST?", ui::Place::Center({0, 60}, {740, 120}), {.fontSize = 48, .bold = true});
     ui::MakeTextButton(box, "Yes", "QUIT", ui::Place::Bottom({-160, 40}, {280, 96}), [&m] { m.exitGame(); });
-    ui::MakeTextButton(box, "No", "STAY", ui::Place::Bottom({160, 40}, {280, 96}), [&m] { m.ObjectDisabler(m.exit_dialogue); },
-                       ui::style::Positive);
+    m.AddBackButton(ui::MakeTextButton(box, "No", "STAY", ui::Place::Bottom({160, 40}, {280, 96}), [&m] { m.ObjectDisabler(m.exit_dialogue); },
+                                       ui::style::Positive));
 }
 
 }  // namespace

@@ -125,10 +125,10 @@ void BuildLevelSelection(Build& b) {
         ui::MakeTextButton(bar, "Play", "PLAY", ui::Place::Bottom({0, 34}, {420, 110}), [&m] { m.PlayTheGame(); }, ui::style::Positive);
 
     // Back to the main menu: the main menu is shown first, so going back hides the selection.
-    ui::MakeTextButton(ls, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] {
+    m.AddBackButton(ui::MakeTextButton(ls, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] {
         m.ObjectEnabler(m.MainMenu);
         m.GoBackToMainMenu();
-    }, ui::style::Secondary);
+    }, ui::style::Secondary));
     ls->SetActive(false);
 }
 

@@ -63,10 +63,10 @@ void BuildMainMenu(Build& b) {
     };
     mode("Bow", "BOW", "DRAW, HOLD YOUR BREATH, RELEASE", -330, 0, Icon::Bow);
     mode("Gun", "GUN", "SHOOTING LEVELS", 330, 1, Icon::Play);
-    ui::MakeTextButton(m.ModeSelection, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] {
+    m.AddBackButton(ui::MakeTextButton(m.ModeSelection, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] {
         m.ObjectDisabler(m.ModeSelection);
         m.ObjectEnabler(m.MainMenu);
-    }, ui::style::Secondary);
+    }, ui::style::Secondary));
     m.ModeSelection->SetActive(false);
 
     // Settings. The switches start as the stored switches stand, so the first press turns the
@@ -78,7 +78,8 @@ void BuildMainMenu(Build& b) {
     ui::MakeLabel(box, "Title", "SETTINGS", ui::Place::Top(90, -30), {.fontSize = 56, .bold = true});
     m.musicImage = Switch(box, "Music", "MUSIC", 80, Constants::GetMusicStatus() != 0, m, &Menu::Music);
     m.soundImage = Switch(box, "Sound", "SOUND", -50, Constants::GetSoundStatus() != 0, m, &Menu::Sound);
-    ui::MakeTextButton(box, "Close", "CLOSE", ui::Place::Bottom({0, 40}, {300, 96}), [&m, settings] { m.ObjectDisabler(settings); });
+    m.AddBackButton(
+        ui::MakeTextButton(box, "Close", "CLOSE", ui::Place::Bottom({0, 40}, {300, 96}), [&m, settings] { m.ObjectDisabler(settings); }));
 
     // Duel entry: CONNECT takes the entry fee and starts the meeting; the panel then says what is
     // happening, and BACK ends the meeting at any step.
@@ -105,8 +106,8 @@ void BuildMainMenu(Build& b) {
     launcher->loaderAnime = ui::MakeLabel(duel, "Loader", "PLEASE WAIT ...", ui::Place::Center({0, 10}, {640, 84}), {.fontSize = 40});
     launcher->loaderAnime->gameObject()->SetActive(false);
     launcher->feedbackText = ui::MakeLabel(duel, "Feedback", "", ui::Place::Center({0, -90}, {920, 70}), {.fontSize = 34});
-    ui::MakeTextButton(duel, "Back", "BACK", ui::Place::Bottom({180, 50}, {320, 100}), [launcher] { launcher->Back(); },
-                       ui::style::Secondary);
+    m.AddBackButton(ui::MakeTextButton(duel, "Back", "BACK", ui::Place::Bottom({180, 50}, {320, 100}), [launcher] { launcher->Back(); },
+                                       ui::style::Secondary));
 }
 
 }  // namespace quiver::menu_scene

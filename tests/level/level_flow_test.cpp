@@ -123,6 +123,26 @@ TEST_F(LevelTest, HintsRotateThroughTheAppRunAcrossLevels) {
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], hints[i % hints.size()]) << "fail " << i;
 }
 
+TEST_F(LevelTest, TheBackKeyUnderTheLoadingPanelPausesNothing) {
+    Play(0, 0);
+    auto back = [this] {
+        h.input().SetKey(KeyCode::Escape, true);
+        h.Step();
+        h.input().SetKey(KeyCode::Escape, false);
+        h.Step();
+    };
+    h.StepSeconds(1);
+    ASSERT_TRUE(Shown("Dialog Canvas/Loading"));
+    back();
+    EXPECT_FALSE(Shown("Dialog Canvas/Pause"));
+    h.StepSeconds(4.5);
+    ASSERT_FALSE(Shown("Dialog Canvas/Loading"));
+    EXPECT_FALSE(Shown("Dialog Canvas/Pause")) << "no pause waits under the panel";
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    back();
+    EXPECT_TRUE(Shown("Dialog Canvas/Pause")) << "once the panel lifts the back key pauses";
+}
+
 TEST_F(LevelTest, BackDuringTheEndingWaitPausesAndTheDialogFollowsOnResume) {
     withHub = true;
     Play(0, 0);

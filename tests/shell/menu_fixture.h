@@ -70,6 +70,13 @@ protected:
         tm().currentUserPower = bars;
         quiver::Constants::SetUserPower(bars);
     }
+    // One press of the back key, and the frame after it.
+    void Back() {
+        h->input().SetKey(engine::KeyCode::Escape, true);
+        h->Step();
+        h->input().SetKey(engine::KeyCode::Escape, false);
+        h->Step();
+    }
     // Main menu -> mode -> level selection.
     void ToLevelSelection(int mode = 0) {
         ASSERT_TRUE(Press("MenuCanvas/MainMenu/Play"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/shell/menu_fixture.h"
 
 using namespace engine;
@@ -274,6 +276,86 @@ TEST_F(Menu_, TheBackKeyOnTheMainMenuAsksToQuit) {
     ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/Exit"));
     ASSERT_TRUE(Press("MenuCanvas/ExitDialog/Box/Yes"));
     EXPECT_TRUE(Application::quitRequested());
+}
+
+// The back key does what the front screen's back or close button does.
+TEST_F(Menu_, TheBackKeyClosesTheFrontScreenOrDialog) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* closed;  // hidden after the back key
+        const char* shown;   // showing after it
+    };
+    auto press = [this](const char* path) { return [this, path] { ASSERT_TRUE(Press(path)); }; };
+    // Choosing a mode shows the loading panel for a while before the selection can be used.
+    auto toLevelSelection = [this] {
+        ToLevelSelection();
+        h->StepSeconds(Menu::loadingSeconds);
+    };
+    const Case cases[] = {
+        {"armory", press("MenuCanvas/MainMenu/Armory"), "MenuCanvas/Upgrades", "MenuCanvas/MainMenu"},
+        {"mode selection", press("MenuCanvas/MainMenu/Play"), "MenuCanvas/ModeSelection", "MenuCanvas/MainMenu"},
+        {"level selection", toLevelSelection, "MenuCanvas/LevelSelection", "MenuCanvas/MainMenu"},
+        {"armory from the required weapon",
+         [this, toLevelSelection] {
+             Constants::SetUnlockedLevels(6);
+             toLevelSelection();
+             ASSERT_TRUE(Press("MenuCanvas/LevelSelection/Pages/Chapter1/Cards/Card6"));
+             ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+             ASSERT_TRUE(Press("MenuCanvas/RequiredWeapon/Box/Armory"));
+             h->StepSeconds(Menu::loadingSeconds);
+         },
+         "MenuCanvas/Upgrades", "MenuCanvas/LevelSelection"},
+        {"settings", press("MenuCanvas/Header/Settings"), "MenuCanvas/Settings", "MenuCanvas/MainMenu"},
+        {"duel", press("MenuCanvas/MainMenu/Duel"), "MenuCanvas/PVPMenu", "MenuCanvas/MainMenu"},
+        {"power", [this] { SetPower(3); ASSERT_TRUE(Press("MenuCanvas/Header/Power")); }, "MenuCanvas/PowerDialog",
+         "MenuCanvas/MainMenu"},
+        {"no video over power",
+         [this] {
+             SetPower(3);
+             ASSERT_TRUE(Press("MenuCanvas/Header/Power"));
+             ASSERT_TRUE(Press("MenuCanvas/PowerDialog/Box/Video"));
+         },
+         "MenuCanvas/NoRewarded", "MenuCanvas/PowerDialog"},
+        {"required weapon over the loading panel",
+         [this, toLevelSelection] {
+             Constants::SetUnlockedLevels(6);
+             toLevelSelection();
+             ASSERT_TRUE(Press("MenuCanvas/LevelSelection/Pages/Chapter1/Cards/Card6"));
+             ASSERT_TRUE(Press("MenuCanvas/LevelSelection/SideBar/Play"));
+             ASSERT_TRUE(Shown("MenuCanvas/Loading"));
+         },
+         "MenuCanvas/RequiredWeapon", "MenuCanvas/LevelSelection"},
+        {"daily bonus", [this] { menu().ObjectEnabler(FindObjectOfType<DailyBonus>()->dailyBonusUIObject); },
+         "MenuCanvas/DailyBonus", "MenuCanvas/MainMenu"},
+        {"exit question asked by the back key", [this] { Back(); }, "MenuCanvas/ExitDialog", "MenuCanvas/MainMenu"},
+        {"exit question", press("MenuCanvas/MainMenu/Links/Exit"), "MenuCanvas/ExitDialog", "MenuCanvas/MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot();
+        // Today's bonus was taken: its dialog would come up over the screen a second in.
+        Constants::SetDailyBonusDontShowAgain(0);
+        OpenMenu();
+        c.open();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Shown(c.closed));
+        Back();
+        EXPECT_FALSE(Shown(c.closed));
+        EXPECT_TRUE(Shown(c.shown));
+        EXPECT_FALSE(Shown("MenuCanvas/ExitDialog")) << "one press goes back one step";
+        EXPECT_FALSE(Application::quitRequested());
+    }
+}
+
+TEST_F(Menu_, TheBackKeyDoesNothingUnderTheLoadingPanel) {
+    OpenMenu();
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Play"));
+    ASSERT_TRUE(Press("MenuCanvas/ModeSelection/Bow"));
+    ASSERT_TRUE(Shown("MenuCanvas/Loading"));
+    Back();
+    EXPECT_TRUE(Shown("MenuCanvas/LevelSelection")) << "the panel under the loading panel stays";
+    EXPECT_FALSE(Shown("MenuCanvas/ExitDialog"));
 }
 
 TEST_F(Menu_, TheSideBarSlidesInFromTheRightAndStopsAtZero) {
