@@ -46,10 +46,11 @@ protected:
         for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    LoopbackServer server;
     std::mutex mutex;
     int posts = 0, failuresLeft = 0;
     std::vector<nlohmann::json> received;
+    // Last, so it stops (and its handlers end) before what they write to is gone.
+    LoopbackServer server;
 };
 
 TEST_F(Collector, BatchesArePostedAsArraysOfTheLogLinesAndLeaveTheQueueOnlyOn2xx) {

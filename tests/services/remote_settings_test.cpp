@@ -31,13 +31,14 @@ protected:
         return std::find(names.begin(), names.end(), "SDK_FetchTaskIsCanceledOrFaulted") != names.end();
     }
 
-    LoopbackServer server;
     std::atomic<int> requests{0};
     int status = 200;
     int delayMs = 0;
     std::string body = R"({"SDKEnableLogs": true, "SDKUseTrippleIDs": true, "SDKCrossPromoCount": 4294967299,
                            "SDK_adTimerInter": 4294967341, "SDK_CP_Data": "{\"iconAdsdata\": []}",
                            "SDKEnableOpenAds": false, "SomethingElse": [1, 2]})";
+    // Last, so it stops (and its handlers end) before the answers they read are gone.
+    LoopbackServer server;
 };
 
 TEST_F(RemoteSettings, AGoodDocumentIsAppliedWithLongValuesKeepingTheirLow32Bits) {
