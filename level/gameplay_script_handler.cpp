@@ -453,7 +453,7 @@ void Gameplay_Script_Handler::next_button_pressed() {
 void Gameplay_Script_Handler::rateUSButton() {
     if (SoundManager* sm = Sound()) sm->buttonClickSound();
     if (CSUtility* hub = CSUtility::Instance()) hub->logSimpleEvent("User Rated from Gameplay");
-    Application::OpenURL(storePageAddress);
+    if (!storePageAddress.empty()) Application::OpenURL(storePageAddress);
 }
 
 void Gameplay_Script_Handler::not_now_rate() {

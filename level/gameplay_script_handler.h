@@ -103,7 +103,7 @@ public:
     std::vector<SpriteRef> objectiveArrowIconSprites;
     std::vector<SpriteRef> arrowCountIconSprites;
 
-    std::string storePageAddress = "https://play.google.com/store/apps/details?id=com.quiver.archery";
+    std::string storePageAddress;  // the game's store page (rateUSButton); empty: none to open
 
     void Awake() override;  // controller creation
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include "level/gameplay_script_handler.h"
 #include "level/loading_bar.h"
 #include "level/objective.h"
+#include "scenes/link_addresses.h"
 #include "platform/engine/icons.h"
 #include "scenes/level_scene_parts.h"
 #include "scenes/level_sprites.h"
@@ -178,6 +179,8 @@ void BuildRate(GameObject* canvas, Gameplay_Script_Handler& gsh) {
     Title(d, "ENJOYING QUIVER?", 180);
     ui::MakeLabel(d, "Text", "A RATING HELPS US MAKE MORE LEVELS.", Place::Center({0, 60}, {880, 80}), {.fontSize = 34, .color = kSoft});
     IconButton(d, "Rate", "RATE", Icon::Star, {0, -60}, [&gsh] { gsh.rateUSButton(); }, ui::style::Positive);
+    gsh.storePageAddress = ReadLinkAddresses().storePage;
+    d->FindChild("Rate")->SetActive(!gsh.storePageAddress.empty());  // nothing to open: not offered
     ui::MakeTextButton(d, "Not Now", "NOT NOW", Place::Center({-160, -190}, {270, 90}), [&gsh] { gsh.not_now_rate(); }, ui::style::Secondary);
     ui::MakeTextButton(d, "Never", "NEVER", Place::Center({160, -190}, {270, 90}), [&gsh] { gsh.never_rate(); }, ui::style::Secondary);
     d->SetActive(false);

@@ -3,6 +3,7 @@
 #include "platform/engine/icons.h"
 #include "scenes/level_content.h"
 #include "scenes/keepers.h"
+#include "scenes/link_addresses.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/service_hub.h"
 #include "scenes/ui_builder.h"
@@ -59,10 +60,10 @@ void BuildMenuScene(const std::string& contentDirectory) {
     Menu& m = *b.menu;
     m.Environment = menu_scene::ForestEnvironment();
     m.needRequiredCashString = "YOU NEED ATLEAST 2000 CASH";  // the duel's entry fee
-    // Placeholders on the reserved example domain until the game has its pages.
-    m.storePageUrl = "https://quiver.example/store";
-    m.developerPageUrl = "https://quiver.example/games";
-    m.privacyPolicyUrl = "https://quiver.example/privacy";
+    const LinkAddresses links = ReadLinkAddresses();
+    m.storePageUrl = links.storePage;
+    m.developerPageUrl = links.developerPage;
+    m.privacyPolicyUrl = links.privacyPolicy;
 
     b.canvas = ui::MakeCanvas("MenuCanvas");
     m.thisCanvas = b.canvas;

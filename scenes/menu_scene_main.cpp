@@ -46,6 +46,10 @@ void BuildMainMenu(Build& b) {
                        ui::style::Secondary);
     ui::MakeTextButton(links, "Privacy", "PRIVACY", ui::Place::Center({160, 0}, {300, 76}), [&m] { m.PrivacyLink(); },
                        ui::style::Secondary);
+    // A link with nothing to open is not offered.
+    links->FindChild("Rate")->SetActive(!m.storePageUrl.empty());
+    links->FindChild("MoreGames")->SetActive(!m.developerPageUrl.empty());
+    links->FindChild("Privacy")->SetActive(!m.privacyPolicyUrl.empty());
     ui::MakeTextButton(links, "Exit", "EXIT", ui::Place::Center({480, 0}, {300, 76}), [&m] { m.ObjectEnabler(m.exit_dialogue); },
                        ui::style::Secondary);
 

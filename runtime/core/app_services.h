@@ -15,7 +15,8 @@ public:
     virtual int SystemMemoryMB() = 0;
 };
 
-// True for the addresses the game may hand to the system: http, https and app-store schemes.
+// True for the addresses the game may hand to the system: http, https and app-store schemes, and
+// file:// pages inside the game's own content (its privacy notice).
 bool IsOpenableAddress(std::string_view url);
 // MemTotal of /proc/meminfo in megabytes, or 0 when it cannot be read.
 int ReadSystemMemoryMB(const char* meminfoPath = "/proc/meminfo");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "platform/engine/settings.h"
+#include "runtime/core/app_services.h"
 #include "tests/shell/menu_fixture.h"
 
 using namespace engine;
@@ -254,15 +258,33 @@ TEST_F(Menu_, AFullMeterClosesThePowerDialog) {
     EXPECT_FALSE(Shown("MenuCanvas/PowerDialog"));
 }
 
-TEST_F(Menu_, StoreLinksOpenTheirPagesThroughTheApp) {
+TEST_F(Menu_, StoreLinksOpenThePagesTheSettingsName) {
+    PlayerSettings::SetString("storePageUrl", "https://store.test/quiver");
+    PlayerSettings::SetString("developerPageUrl", "https://store.test/maker");
+    PlayerSettings::SetString("privacyPolicyUrl", "https://maker.test/privacy");
     OpenMenu();
     ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/Rate"));
     ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/MoreGames"));
     ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/Privacy"));
-    ASSERT_EQ(h->app().openedUrls.size(), 3u);
-    EXPECT_EQ(h->app().openedUrls[0], menu().storePageUrl);
-    EXPECT_EQ(h->app().openedUrls[1], menu().developerPageUrl);
-    EXPECT_EQ(h->app().openedUrls[2], menu().privacyPolicyUrl);
+    EXPECT_EQ(h->app().openedUrls, (std::vector<std::string>{"https://store.test/quiver", "https://store.test/maker",
+                                                              "https://maker.test/privacy"}));
+    for (const char* member : {"storePageUrl", "developerPageUrl", "privacyPolicyUrl"}) PlayerSettings::Remove(member);
+}
+
+TEST_F(Menu_, WithoutAddressesOnlyPrivacyIsOfferedAndOpensTheGamesOwnNotice) {
+    OpenMenu();
+    EXPECT_FALSE(Shown("MenuCanvas/MainMenu/Links/Rate")) << "nothing to open";
+    EXPECT_FALSE(Shown("MenuCanvas/MainMenu/Links/MoreGames")) << "nothing to open";
+    ASSERT_TRUE(Press("MenuCanvas/MainMenu/Links/Privacy"));
+    ASSERT_EQ(h->app().openedUrls.size(), 1u);
+    const std::string notice = h->app().openedUrls[0];
+    ASSERT_EQ(notice.rfind("file://", 0), 0u) << notice;
+    std::ifstream page(notice.substr(7));
+    const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("What it sends"), std::string::npos) << "the notice is shipped with the game: " << notice;
+    // Only the game's own pages open from the file system.
+    EXPECT_FALSE(engine::IsOpenableAddress("file:///etc/passwd"));
+    EXPECT_FALSE(engine::IsOpenableAddress(notice + "/../../../etc/passwd"));
 }
 
 TEST_F(Menu_, TheBackKeyOnTheMainMenuAsksToQuit) {
