@@ -1,5 +1,6 @@
 // Leaving a level: the next level, a restart that costs power, home; and the rate dialog.
 #include "level_fixture.h"
+#include "platform/engine/settings.h"
 
 namespace level_test {
 namespace {
@@ -88,12 +89,19 @@ TEST_F(Leaving, HomeLoadsTheMenuAtNormalSpeed) {
 
 TEST_F(Leaving, TheRateDialogSitsOverTheCompleteDialogUntilAnsweredAndNeverStaysAnswered) {
     withHub = true;
+    Play(0, 0);
+    Complete();
+    EXPECT_TRUE(Shown("Dialog Canvas/Rate"));
+    EXPECT_FALSE(Shown("Dialog Canvas/Rate/Rate")) << "no store page in the settings: nothing to open";
+
+    engine::PlayerSettings::SetString("storePageUrl", "https://store.test/quiver");
     Play(0, 0);  // the fixture's level 0 asks for a rating
     Complete();
     EXPECT_TRUE(Shown("Dialog Canvas/Rate"));
     ASSERT_TRUE(h.Press("Dialog Canvas/Rate/Rate"));
+    engine::PlayerSettings::Remove("storePageUrl");
     EXPECT_EQ(hub->events.back(), "User Rated from Gameplay");
-    ASSERT_EQ(h.app().openedUrls.size(), 1u);
+    ASSERT_EQ(h.app().openedUrls, std::vector<std::string>{"https://store.test/quiver"});
     EXPECT_TRUE(Shown("Dialog Canvas/Rate")) << "the dialog stays";
     ASSERT_TRUE(h.Press("Dialog Canvas/Rate/Never"));
     EXPECT_FALSE(Shown("Dialog Canvas/Rate"));
