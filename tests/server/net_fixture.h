@@ -21,9 +21,9 @@ namespace nettest {
 
 using Kind = net::Incoming::Kind;
 
-// A UDP port on loopback that nothing used a moment ago.
-inline int FreeUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+// A port on loopback (SOCK_DGRAM or SOCK_STREAM) that nothing used a moment ago.
+inline int FreePort(int type) {
+    const int fd = socket(AF_INET, type, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -33,6 +33,7 @@ inline int FreeUdpPort() {
     close(fd);
     return ntohs(a.sin_port);
 }
+inline int FreeUdpPort() { return FreePort(SOCK_DGRAM); }
 
 class TestServer {
 public:

@@ -14,17 +14,7 @@
 
 namespace nettest {
 
-inline int FreeTcpPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+inline int FreeTcpPort() { return FreePort(SOCK_STREAM); }
 
 inline std::string RedisServerPath() {
     for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"})
