@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/shell/menu_fixture.h"
+#include "tests/progression/menu_fixture.h"
 
 using namespace engine;
 using namespace quiver;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "progression/text_case.h"
-#include "tests/shell/menu_fixture.h"
+#include "tests/progression/menu_fixture.h"
 
 using namespace engine;
 using namespace quiver;

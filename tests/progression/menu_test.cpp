@@ -6,7 +6,7 @@
 
 #include "platform/engine/settings.h"
 #include "runtime/core/app_services.h"
-#include "tests/shell/menu_fixture.h"
+#include "tests/progression/menu_fixture.h"
 
 using namespace engine;
 using namespace quiver;

@@ -4,7 +4,7 @@
 
 #include "level/gameplay_script_handler.h"
 #include "scenes/level_scene.h"
-#include "tests/shell/menu_fixture.h"
+#include "tests/progression/menu_fixture.h"
 
 using namespace engine;
 using namespace quiver;
