@@ -3,6 +3,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/engine/icons.h"
+#include "scenes/link_addresses.h"
 #include "scenes/ui_builder.h"
 #include "services/consent_script.h"
 #include "services/cs_utility.h"
@@ -80,6 +81,7 @@ void BuildConsentDialog(GameObject* menuController, const std::string& contentDi
         consent->PrivacyPolicyLink = s.value->PrivacyPolicyLink;
         consent->TermConditionsLink = s.value->TermConditionsLink;
     }
+    consent->builtInPrivacyPolicy = ReadLinkAddresses().privacyPolicy;
 
     GameObject* dialog = ui::MakePanel(canvas, "Dialog", ui::Place::Fill(), {{0.05f, 0.07f, 0.09f, 0.96f}, 0});
     GameObject* card = ui::MakePanel(dialog, "Card", ui::Place::Center({0, 0}, {1200, 720}), ui::style::Dialog);
@@ -90,8 +92,9 @@ void BuildConsentDialog(GameObject* menuController, const std::string& contentDi
                   ui::Place::Top(200, -170), {.fontSize = 34});
     ui::MakeTextButton(card, "PrivacyPolicy", "PRIVACY POLICY", ui::Place::At({0.5f, 0}, {-230, 200}, {400, 80}),
                        [consent] { consent->openPrivacyPolicy(); }, ui::style::Secondary);
-    ui::MakeTextButton(card, "Terms", "TERMS", ui::Place::At({0.5f, 0}, {230, 200}, {400, 80}),
-                       [consent] { consent->openTermPolicy(); }, ui::style::Secondary);
+    Button* terms = ui::MakeTextButton(card, "Terms", "TERMS", ui::Place::At({0.5f, 0}, {230, 200}, {400, 80}),
+                                       [consent] { consent->openTermPolicy(); }, ui::style::Secondary);
+    terms->gameObject()->SetActive(!consent->TermConditionsLink.empty());
     ui::MakeTextButton(card, "No", "NO", ui::Place::At({0.5f, 0}, {-230, 70}, {400, 100}), [consent] { consent->No(); },
                        ui::style::Secondary);
     ui::MakeTextButton(card, "Yes", "YES", ui::Place::At({0.5f, 0}, {230, 70}, {400, 100}), [consent] { consent->Yes(); },

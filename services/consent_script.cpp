@@ -15,7 +15,7 @@ void ConsentScript::Start() {
         if (GameObject* m = mainmenuscript.get()) m->SetActive(true);
         return;
     }
-    if (PrivacyPolicyLink.empty()) PrivacyPolicyLink = kBuiltInPrivacyPolicy;
+    if (PrivacyPolicyLink.empty()) PrivacyPolicyLink = builtInPrivacyPolicy;
     Debug::Log("Consent accepted 0");
     if (GameObject* d = dilog.get()) d->SetActive(true);
 }
@@ -32,7 +32,9 @@ void ConsentScript::Answer(bool personalized) {
 }
 
 void ConsentScript::openPrivacyPolicy() { Application::OpenURL(PrivacyPolicyLink); }
-void ConsentScript::openTermPolicy() { Application::OpenURL(TermConditionsLink); }
+void ConsentScript::openTermPolicy() {
+    if (!TermConditionsLink.empty()) Application::OpenURL(TermConditionsLink);
+}
 
 Routine ConsentScript::InitilizedSDKs() {
     if (CSUtility* hub = CSUtility::Instance()) {

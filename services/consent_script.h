@@ -16,8 +16,8 @@ public:
     engine::Ref<engine::GameObject> dilog;           // the dialog: the first child of this object
     engine::Ref<engine::GameObject> mainmenuscript;  // the menu controller's object, inactive until answered
     std::string PrivacyPolicyLink;                   // empty: the built-in policy page
-    std::string TermConditionsLink;
-    static constexpr const char* kBuiltInPrivacyPolicy = "https://quiver.example/privacy";
+    std::string TermConditionsLink;                  // empty: no terms page, the button is hidden
+    std::string builtInPrivacyPolicy;                // the page the menu's privacy button opens
 
     void Start() override;
     void Yes();

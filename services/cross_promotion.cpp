@@ -74,6 +74,7 @@ void CSUtility::setCPTexture(const std::string& url, std::function<void(std::sha
 }
 
 std::string CSUtility::getLink(const CPTexture& promotion) const {
+    if (StoreDetailsPageUrl.empty()) return {};
     std::string encoded;
     static const char* hex = "0123456789ABCDEF";
     for (unsigned char c : promotion.appPackage) {
@@ -166,7 +167,7 @@ void CSUtility::onAdCPClicked() {
     if (CpInterIndex >= 0 && CpInterIndex < static_cast<int32_t>(interCPFinalData.size())) {
         const CPTexture& entry = interCPFinalData[static_cast<size_t>(CpInterIndex)];
         logSimpleEvent("CP_Inter_" + entry.id + "_Clicked");
-        Application::OpenURL(getLink(entry));
+        if (const std::string link = getLink(entry); !link.empty()) Application::OpenURL(link);
     }
     onCPAdClosed();
 }

@@ -73,9 +73,9 @@ HubSettingsResult LoadHubSettings(const std::string& file) {
         s.RewardedInterestitialIdHigh = UnitId(r, "RewardedInterestitialIdHigh", ri);
         s.RewardedInterestitialIdMed = UnitId(r, "RewardedInterestitialIdMed", ri);
         s.RewardedInterestitialIdLow = UnitId(r, "RewardedInterestitialIdLow", ri);
-        s.StoreDetailsPageUrl = r["StoreDetailsPageUrl"].NonEmptyText();
+        s.StoreDetailsPageUrl = r["StoreDetailsPageUrl"].Text();
         s.PrivacyPolicyLink = r["PrivacyPolicyLink"].Text();
-        s.TermConditionsLink = r["TermConditionsLink"].NonEmptyText();
+        s.TermConditionsLink = r["TermConditionsLink"].Text();
         return {s, {}};
     } catch (const engine::JsonError& e) {
         return {std::nullopt, e.what()};

@@ -1,5 +1,6 @@
 // The consent dialog: asked on the first start, guarding the main menu; the answer decides
 // personalised requests on this and every later start.
+#include "platform/engine/settings.h"
 #include "scenes/service_hub.h"
 #include "store/constants.h"
 #include "tests/services/hub_fixture.h"
@@ -11,6 +12,9 @@ class Consent : public HubFixture {
 protected:
     void BootToMenu() {
         Boot();
+        LoadMenu();
+    }
+    void LoadMenu() {
         h->RegisterScene(1, "Main Menu Forest", [] {
             GameObject* controller = GameObject::Create("MenuController");
             quiver::BuildConsentDialog(controller, Application::contentDirectory());
@@ -71,11 +75,21 @@ TEST_F(Consent, YesKeepsPersonalisedAdsAndEveryVisitAsksForTheAdStartUpAgain) {
     EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: Ads SDK Initialized"), 1);
 }
 
-TEST_F(Consent, ThePolicyAndTermsLinksOpenThroughTheApp) {
+TEST_F(Consent, ThePolicyOpensThePagesTheMenuOpensAndTermsWithoutAnAddressAreHidden) {
+    // The shipped settings name no page: privacy opens the notice shipped with the game, as the
+    // menu's privacy button does, and the terms button has nothing to open.
     BootToMenu();
+    EXPECT_FALSE(h->Find("ConsentCanvas/Dialog/Card/Terms"));
     ASSERT_TRUE(h->Press("ConsentCanvas/Dialog/Card/PrivacyPolicy"));
-    ASSERT_TRUE(h->Press("ConsentCanvas/Dialog/Card/Terms"));
-    EXPECT_EQ(h->app().openedUrls, (std::vector<std::string>{"https://quiver.example/privacy", "https://quiver.example/terms"}));
+    ASSERT_EQ(h->app().openedUrls.size(), 1u);
+    EXPECT_EQ(h->app().openedUrls[0], "file://" + Application::contentDirectory() + "/privacy.html");
+
+    // The player's settings name the maker's policy: the dialog opens that one.
+    Boot();
+    PlayerSettings::SetString("privacyPolicyUrl", "https://maker.test/privacy");
+    LoadMenu();
+    ASSERT_TRUE(h->Press("ConsentCanvas/Dialog/Card/PrivacyPolicy"));
+    EXPECT_EQ(h->app().openedUrls.back(), "https://maker.test/privacy");
 }
 
 TEST_F(Consent, WithoutAHubConsentIsStillRecordedAndTheMenuActivated) {
