@@ -17,6 +17,7 @@
 #include "platform/engine/shapes.h"
 #include "platform/engine/sounds.h"
 #include "scenes/keepers.h"
+#include "scenes/level_cards.h"
 #include "scenes/level_content.h"
 #include "scenes/level_scene_parts.h"
 #include "scenes/level_world.h"
@@ -166,7 +167,7 @@ const std::vector<std::string> kHints = {
 
 LevelSceneOptions DefaultLevelSceneOptions() {
     const std::filesystem::path content(Application::contentDirectory());
-    return {content / "levels", content / "bows.json"};
+    return {content / "levels", content / "bows.json", content};
 }
 
 void BuildLevelScene(const LevelSceneOptions& options) {
@@ -174,6 +175,11 @@ void BuildLevelScene(const LevelSceneOptions& options) {
     EnsureTimekeeperAndSound();
     content::LevelSet levels = content::LoadLevelDirectory(options.levelsDir);
     for (const std::string& e : levels.errors) Debug::LogError("level content: " + e);
+    // Started without the menu (no cards were ever copied): the level would read empty cards.
+    if (!options.cardsDir.empty() && Constants::GetTotalLevels() == 0)
+        if (std::string e = CopyLevelCards(Constants::Mode, Constants::GetCurrentLevelSelected(), options.cardsDir.string(), levels);
+            !e.empty())
+            Debug::LogError("the level plays without its card: " + e);
 
     // The controller wakes first and shows the chosen level, whose model then takes the player.
     GameObject* controller = GameObject::Create("Level Controller");

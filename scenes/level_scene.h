@@ -12,6 +12,9 @@ inline constexpr const char* kLevelSceneName = "Gameplay";
 struct LevelSceneOptions {
     std::filesystem::path levelsDir;  // the level files
     std::filesystem::path bowsFile;   // the armory's bows, whose numbering the level's bows share
+    // Where the level cards are, for a level started without the menu: when the store holds no
+    // cards the scene copies the stored mode's as the menu would. Empty: nothing is copied.
+    std::filesystem::path cardsDir;
 };
 
 // The game's own level files.

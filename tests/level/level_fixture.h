@@ -63,7 +63,8 @@ protected:
         h.RegisterScene(1, "Main Menu Forest", [] { GameObject::Create("Menu Stand-in"); });
         h.RegisterScene(quiver::kLevelBuildIndex, quiver::kLevelSceneName, [this] {
             if (withHub && !CSUtility::Instance()) hub = GameObject::Create("Hub")->AddComponent<RecordingHub>();
-            BuildLevelScene({LEVEL_FIXTURES, QUIVER_CONTENT_DIR "/bows.json"});
+            // No cards to copy: the tests store the card data they need (PrepareCard).
+            BuildLevelScene({LEVEL_FIXTURES, QUIVER_CONTENT_DIR "/bows.json", {}});
         });
     }
 
