@@ -213,6 +213,9 @@ Routine TimeManagement::ChapterTimer() {
             // the refresh already shows the chapter open.
             Constants::SetChapterReadyToUnlock(c, 1);
             Constants::SetChapterTimerStart(0);
+            // The next chapter reached in this run counts down at the next menu start, not only
+            // after a restart of the game.
+            chapterTimerOnce = false;
             if (EconomyManager* econ = EconomyManager::instance.get()) {
                 econ->DataRefreshManager();
                 econ->RefreshLevelCardData();
@@ -238,6 +241,7 @@ Routine TimeManagement::ChapterTimer() {
                             if (Text* t = label->GetComponent<Text>())
                                 t->SetText("UNLOCK THIS CHAPTER BY EARNING ATLEAST " + std::to_string(chapter->starsRequired) +
                                            " STARS IN THE PREVIOUS CHAPTER.");
+                    chapterTimerOnce = false;  // the menu starts it again when it next opens
                     co_return;
                 }
             }

@@ -27,7 +27,7 @@ public:
     int totalSeconds = 0;  // seconds of the running bar already spent, as last saved
     int chapterHours = 0, chapterMinutes = 0, chapterSeconds = 0;
     int currentUserPower = 8, maxUserPower = 8;
-    bool chapterTimerOnce = false;  // the chapter countdown was started in this run
+    bool chapterTimerOnce = false;  // a chapter countdown runs; cleared when it ends
 
     void Awake() override;
     void OnEnable() override;  // start-up, once per run
