@@ -8,6 +8,7 @@
 #include "platform/engine/icons.h"
 #include "scenes/level_scene_parts.h"
 #include "scenes/level_sprites.h"
+#include "scenes/promotion_icon.h"
 #include "scenes/ui_builder.h"
 #include "store/constants.h"
 
@@ -119,6 +120,8 @@ void BuildFail(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& obje
     objective.watchVideoToRevivePlayer = revive->gameObject();
     IconButton(d, "Restart", "RESTART", Icon::Restart, {-160, -200}, [&gsh] { gsh.restart_game_play(); });
     IconButton(d, "Home", "HOME", Icon::Home, {160, -200}, [&gsh] { gsh.home(); }, ui::style::Secondary);
+    // Lower left: the big banner takes the lower right.
+    BuildPromotionIcon(d, Place::Center({-420, -160}, {180, 180}));
     d->SetActive(false);
     gsh.level_fail = d;
 }
@@ -162,6 +165,8 @@ void BuildComplete(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& 
     IconButton(d, "Restart", "RESTART", Icon::Restart, {-320, -370}, [&gsh] { gsh.restart_game_play(); }, ui::style::Secondary);
     IconButton(d, "Home", "HOME", Icon::Home, {0, -370}, [&gsh] { gsh.home(); }, ui::style::Secondary);
     IconButton(d, "Next", "NEXT", Icon::Play, {320, -370}, [&gsh] { gsh.next_button_pressed(); });
+    // Upper left, beside the title: the big banner takes the lower right.
+    BuildPromotionIcon(d, Place::Center({-550, 295}, {160, 160}));
 
     GameObject* box = ui::MakePanel(d, "Dialog Box", Place::Center({0, -110}, {900, 300}), ui::style::Card);
     ui::MakeLabel(box, "Text", "WATCH A SHORT VIDEO TO COLLECT\nTHIS LEVEL'S CASH A SECOND TIME.", Place::Center({0, 40}, {860, 140}),

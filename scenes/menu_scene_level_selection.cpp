@@ -6,6 +6,7 @@
 
 #include "platform/engine/icons.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/promotion_icon.h"
 #include "scenes/ui_builder.h"
 
 namespace quiver::menu_scene {
@@ -129,6 +130,8 @@ void BuildLevelSelection(Build& b) {
         m.ObjectEnabler(m.MainMenu);
         m.GoBackToMainMenu();
     }, ui::style::Secondary));
+    // Under the cards, beside the side bar.
+    BuildPromotionIcon(ls, ui::Place::At({1, 0}, {-660, 20}, {160, 160}));
     ls->SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include "duel/player_name_input.h"
 #include "platform/engine/icons.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/promotion_icon.h"
 #include "scenes/ui_builder.h"
 #include "store/constants.h"
 
@@ -52,6 +53,7 @@ void BuildMainMenu(Build& b) {
     links->FindChild("Privacy")->SetActive(!m.privacyPolicyUrl.empty());
     ui::MakeTextButton(links, "Exit", "EXIT", ui::Place::Center({480, 0}, {300, 76}), [&m] { m.ObjectEnabler(m.exit_dialogue); },
                        ui::style::Secondary);
+    BuildPromotionIcon(m.MainMenu, ui::Place::At({1, 0.5f}, {-230, -20}, {240, 240}));
 
     m.ModeSelection = ui::MakeRect(canvas, "ModeSelection", ui::Place::Fill());
     ui::MakeLabel(m.ModeSelection, "Title", "CHOOSE YOUR WEAPON", ui::Place::Top(100, -170), {.fontSize = 70, .bold = true});

@@ -8,6 +8,7 @@
 #include "services/consent_script.h"
 #include "services/cs_utility.h"
 #include "services/hub_settings.h"
+#include "services/pulse.h"
 #include "services/rewarded_inter_panel.h"
 #include "store/constants.h"
 
@@ -51,13 +52,16 @@ void BuildServiceHub(const std::string& startSceneName, const std::string& menuS
     shade->SetActive(false);
     hub->RewardPanel = panel;
 
-    // The full-screen promotion: the image leads to the store at once, the close cross shows after
-    // its 3-second countdown.
+    // The full-screen promotion: the image and the pulsing install button lead to the store at
+    // once, the close cross shows after its 3-second countdown.
     GameObject* promotion = ui::MakePanel(root, "CPInter", ui::Place::Fill(), {{0, 0, 0, 0.94f}, 0});
-    Image* image = ui::MakeImage(promotion, "CPImage", nullptr, ui::Place::Fill(80));
+    Image* image = ui::MakeImage(promotion, "CPImage", nullptr, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 60}, {-400, -280}});
     image->preserveAspect = true;
     auto* clickable = image->gameObject()->AddComponent<Button>();
     clickable->targetGraphic = image;
+    Button* install = ui::MakeTextButton(promotion, "Install", "INSTALL", ui::Place::Bottom({0, 50}, {420, 110}),
+                                         [hub] { hub->onAdCPClicked(); }, ui::style::Positive);
+    install->gameObject()->AddComponent<InstallButtonAnimation>();
     Button* close = ui::MakeButton(promotion, "CPAdClose", ui::Place::At({1, 1}, {-80, -80}, {110, 110}), {},
                                    {{0, 0, 0, 0}, 0});
     GameObject* cross = ui::MakeImage(close->gameObject(), "Cross", Icons::Get(Icon::Close, 128, true), ui::Place::Fill())->gameObject();

@@ -1,56 +1,9 @@
 // Cross-promotion: the promoted apps' images downloaded from a real HTTP server on loopback, the
 // full-screen promotion in place of an interstitial, its close countdown, its click.
-#include <chrono>
-#include <thread>
-
-#include "scenes/service_hub.h"
-#include "tests/services/hub_fixture.h"
-#include "tests/services/loopback_server.h"
+#include "tests/services/promotion_fixture.h"
 
 namespace services_test {
 namespace {
-
-// A 1 x 1 PNG.
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\rIDATx\x9c"
-                       "c\xf8\xcf\xc0\xf0\x1f\0\x05\0\x01\xff\x89\x99=\x1d\0\0\0\0IEND\xae" "B`\x82",
-                       70);
-
-class CrossPromotion : public HubFixture {
-protected:
-    void SetUp() override {
-        HubFixture::SetUp();
-        server.http.Get(R"(/img/(\w+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
-            if (req.matches[1] == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            res.set_content(kPng, "image/png");
-        });
-        server.http.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-        server.Start();
-    }
-    std::string Entry(const std::string& id, const std::string& path) {
-        return R"({"package": "com.example.)" + id + R"(", "ImageLink": ")" + server.Url(path) + R"(", "id": ")" + id + R"("})";
-    }
-    // The real hub object of the start scene, with the promotion screen, on these data.
-    void BootWith(const std::string& data) {
-        buildStart = [data] {
-            quiver::BuildServiceHub("Start", "Main Menu Forest", "/nonexistent");
-            CSUtility* hub = CSUtility::Instance();
-            hub->SDK_CP_Data = data;
-            hub->EnableCrossPromo = true;
-            hub->EnableLogs = true;
-            hub->StoreDetailsPageUrl = "https://quiver.example/store/details";
-        };
-        Boot();
-        h->Step(3);
-        StartAds();
-        for (int i = 0; i < 100 && hub().interCPFinalData.size() + hub().IconCPFinalData.size() < expected; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            h->Step();
-        }
-    }
-
-    LoopbackServer server;
-    size_t expected = 0;
-};
 
 TEST_F(CrossPromotion, ImagesArriveInTheirOwnOrderAndFailuresAreLeftOut) {
     expected = 2;
