@@ -50,7 +50,7 @@ void IconAds::OnEnable() {
 void IconAds::onAdClicked() {
     CSUtility* hub = CSUtility::Instance();
     if (!hub || !mData) return;
-    Application::OpenURL(hub->getLink(*mData));
+    if (const std::string link = hub->getLink(*mData); !link.empty()) Application::OpenURL(link);
     hub->logSimpleEvent("CP_Icon_" + mData->id + "_Clicked");
 }
 
