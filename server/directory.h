@@ -13,6 +13,14 @@
 
 namespace duelserver {
 
+// One of this server's rooms as the server itself sees it.
+struct HostedRoom {
+    std::string roomId;
+    std::string gameVersion;
+    int maxPlayers = 0;
+    int present = 0;  // players in the room now
+};
+
 struct SeatClaim {
     std::string roomId;
     std::string serverId;
@@ -37,9 +45,11 @@ public:
     virtual void Depart(const std::string& roomId) = 0;
     // The room is closed.
     virtual void Remove(const std::string& roomId) = 0;
-    // About once a second: keep this server listed, reopen those of its rooms with free seats
-    // whose tickets ran out, and drop the rooms of servers that stopped answering.
-    virtual void Tick(const std::vector<std::string>& roomsWithFreeSeats) = 0;
+    // About once a second, with every room this server hosts: keep this server listed, reopen
+    // those of its rooms with free seats whose tickets ran out, and drop the rooms of servers that
+    // stopped answering. After the directory was out of reach it lists all of them again, as
+    // a directory that came back empty has forgotten them.
+    virtual void Tick(const std::vector<HostedRoom>& rooms) = 0;
     // Unlists this server and its rooms.
     virtual void Close() = 0;
     // The rooms listed for every server (for tests and the status line).

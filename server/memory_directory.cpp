@@ -60,7 +60,7 @@ public:
         if (it != rooms_.end() && it->second.present > 0) --it->second.present;
     }
     void Remove(const std::string& roomId) override { rooms_.erase(roomId); }
-    void Tick(const std::vector<std::string>&) override {}
+    void Tick(const std::vector<HostedRoom>&) override {}
     void Close() override { rooms_.clear(); }
     int ListedRooms() override { return static_cast<int>(rooms_.size()); }
 

@@ -9,6 +9,7 @@
 //   open:<version>  sorted set of rooms that may have a free seat, by age
 //   tickets:<rid>   sorted set of seat tickets by the time they run out (ms)
 #include <chrono>
+#include <map>
 #include <random>
 
 #include "server/directory.h"
@@ -161,12 +162,8 @@ public:
 
     void Publish(const std::string& roomId, const std::string& gameVersion, int maxPlayers) override {
         const std::string order = std::to_string(NowMs() * 1000 + (orderCounter_++ % 1000));
-        Reply h(Command({"HSET", Key("room:" + roomId), "server", serverId_, "host", host_, "port",
-                         std::to_string(port_), "version", gameVersion, "max", std::to_string(maxPlayers),
-                         "present", "1", "order", order}));
-        Reply s(Command({"SADD", Key("rooms:" + serverId_), roomId}));
-        if (maxPlayers > 1) Reply z(Command({"ZADD", Key("open:" + gameVersion), order, roomId}));
-        if (!h || !s) Fail("listing room " + roomId);
+        orders_[roomId] = order;
+        if (!List({roomId, gameVersion, maxPlayers, 1}, order)) Fail("listing room " + roomId);
     }
 
     std::optional<SeatClaim> ClaimSeat(const std::string& gameVersion) override {
@@ -199,12 +196,14 @@ public:
     }
 
     void Remove(const std::string& roomId) override {
+        orders_.erase(roomId);
         Reply r(Script(kRemove, {}, {roomId}));
         if (!r) Fail("removing room " + roomId);
     }
 
-    void Tick(const std::vector<std::string>& roomsWithFreeSeats) override {
-        if (!ctx_) {
+    void Tick(const std::vector<HostedRoom>& rooms) override {
+        const bool relist = !ctx_;
+        if (relist) {
             std::string error;
             if (!Connect(error)) return;
             log_("room directory: reconnected to Redis at " + address_);
@@ -213,7 +212,18 @@ public:
                          std::to_string(livenessMs_)}));
         Reply s(Command({"SADD", Key("servers"), serverId_}));
         if (!r) return Fail("refreshing the server's liveness");
-        for (const std::string& rid : roomsWithFreeSeats) Reply f(Script(kFree, {}, {rid, "0", std::to_string(NowMs())}));
+        if (relist) {
+            int listed = 0;
+            for (const HostedRoom& room : rooms) {
+                auto order = orders_.find(room.roomId);
+                if (order == orders_.end())
+                    order = orders_.emplace(room.roomId, std::to_string(NowMs() * 1000 + (orderCounter_++ % 1000))).first;
+                listed += List(room, order->second);
+            }
+            log_("room directory: listed this server's " + std::to_string(listed) + " rooms again");
+        }
+        for (const HostedRoom& room : rooms)
+            if (room.present < room.maxPlayers) Reply f(Script(kFree, {}, {room.roomId, "0", std::to_string(NowMs())}));
         Reply d(Script(kSweep, {}, {""}));
         if (d && d->type == REDIS_REPLY_INTEGER && d->integer > 0)
             log_("room directory: dropped " + std::to_string(d->integer) + " rooms of servers that stopped answering");
@@ -231,6 +241,17 @@ public:
 
 private:
     static std::string Key(const std::string& k) { return "quiver:duel:" + k; }
+
+    // Writes a room's entry, its place in this server's set and, with a seat free, in the open
+    // rooms of its version. Seats held by tickets stay as Redis has them.
+    bool List(const HostedRoom& room, const std::string& order) {
+        Reply h(Command({"HSET", Key("room:" + room.roomId), "server", serverId_, "host", host_, "port",
+                         std::to_string(port_), "version", room.gameVersion, "max", std::to_string(room.maxPlayers),
+                         "present", std::to_string(room.present), "order", order}));
+        Reply s(Command({"SADD", Key("rooms:" + serverId_), room.roomId}));
+        if (room.present < room.maxPlayers) Reply z(Command({"ZADD", Key("open:" + room.gameVersion), order, room.roomId}));
+        return h && s;
+    }
     static std::string Text(const redisReply* r) {
         if (r->type == REDIS_REPLY_STRING) return std::string(r->str, r->len);
         if (r->type == REDIS_REPLY_INTEGER) return std::to_string(r->integer);
@@ -287,6 +308,7 @@ private:
     std::string serverId_, host_;
     int port_ = 0;
     long long orderCounter_ = 0;
+    std::map<std::string, std::string> orders_;  // this server's rooms: their place in the open list
     std::mt19937_64 rng_{std::random_device{}()};
 };
 

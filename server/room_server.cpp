@@ -473,10 +473,11 @@ void RoomServer::Periodic() {
     const double now = Now();
     if (now - lastTick_ >= 1.0) {
         lastTick_ = now;
-        std::vector<std::string> open;
+        std::vector<HostedRoom> hosted;
+        hosted.reserve(rooms_.size());
         for (const auto& [id, room] : rooms_)
-            if (static_cast<int>(room->members.size()) < room->maxPlayers) open.push_back(id);
-        directory_->Tick(open);
+            hosted.push_back({id, room->version, room->maxPlayers, static_cast<int>(room->members.size())});
+        directory_->Tick(hosted);
     }
     if (now - lastStatus_ >= config_.statusIntervalSeconds) Log(StatusLine());
 }

@@ -123,6 +123,28 @@ TEST(SharedDirectory, AServerThatStopsCleanlyUnlistsItsRoomsAtOnce) {
     observer->Close();
 }
 
+TEST(SharedDirectory, ServersWhoseRedisCameBackEmptyListTheirRoomsAgain) {
+    RedisServer redis;
+    QUIVER_START_REDIS(redis);
+    TestServer a(OnRedis(redis.address(), "server-a")), b(OnRedis(redis.address(), "server-b"));
+    TestClient host;
+    ASSERT_TRUE(host.Connect(b.port(), "1", "Host"));
+    ASSERT_TRUE(host.JoinOrCreate(2));
+    redis.Kill();
+    ASSERT_TRUE(Until([] {}, [&] { return b.LogContains("Redis connection lost"); }, 5)) << b.Logs();
+    ASSERT_TRUE(redis.Restart()) << redis.Output();
+    for (TestServer* s : {&a, &b})
+        ASSERT_TRUE(Until([] {}, [&] { return s->LogContains("listed this server's"); }, 5)) << s->Logs();
+    EXPECT_TRUE(b.LogContains("listed this server's 1 rooms again")) << b.Logs();
+    // The host's room, made before Redis went, is open to players on the other server again.
+    TestClient guest;
+    ASSERT_TRUE(guest.Connect(a.port(), "1", "Guest"));
+    ASSERT_TRUE(guest.JoinOrCreate(2));
+    EXPECT_EQ(guest.RoomName(), host.RoomName());
+    EXPECT_EQ(guest.Count(Kind::JoinRandomFailed), 0);
+    ASSERT_TRUE(host.WaitForKind(Kind::PlayerEntered));
+}
+
 TEST(SharedDirectory, AnUnreachableRedisIsAClearStartError) {
     duelserver::ServerConfig c = OnRedis("127.0.0.1:" + std::to_string(FreeTcpPort()), "lonely");
     c.port = 0;

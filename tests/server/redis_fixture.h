@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -22,23 +23,34 @@ inline std::string RedisServerPath() {
     return {};
 }
 
+// It keeps nothing on disk, so a restart on the same port comes back empty.
 class RedisServer {
 public:
     bool Start() {
+        port_ = FreeTcpPort();
+        return Restart();
+    }
+    // Stops it at once (no goodbye to its clients).
+    void Kill() {
+        if (process_) process_->Stop(SIGKILL);
+    }
+    // Starts it again on its port, empty.
+    bool Restart() {
         const std::string path = RedisServerPath();
         if (path.empty()) return false;
-        port_ = FreeTcpPort();
-        if (!process_.Start({path, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
-                             "--appendonly", "no", "--protected-mode", "yes"}))
+        process_.reset();
+        process_.emplace();
+        if (!process_->Start({path, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+                              "--appendonly", "no", "--protected-mode", "yes"}))
             return false;
-        return !process_.WaitFor("Ready to accept connections").empty();
+        return !process_->WaitFor("Ready to accept connections").empty();
     }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-    std::string Output() { return process_.Output(); }
+    std::string Output() { return process_ ? process_->Output() : std::string(); }
 
 private:
     int port_ = 0;
-    testing_support::ChildProcess process_;
+    std::optional<testing_support::ChildProcess> process_;
 };
 
 // Starts Redis or skips the test where redis-server is not installed.
