@@ -30,6 +30,8 @@ void InitEnetOnce() {
 NetClient::NetClient() { InitEnetOnce(); }
 
 NetClient::~NetClient() {
+    stopService_ = true;
+    if (service_.joinable()) service_.join();
     if (peer_) enet_peer_disconnect_now(peer_, 0);
     if (host_) {
         enet_host_flush(host_);
@@ -37,12 +39,21 @@ NetClient::~NetClient() {
     }
 }
 
+void NetClient::StartServiceThread() {
+    serviceWanted_ = true;
+    if (host_ && !service_.joinable()) service_ = std::thread([this] { ServiceLoop(); });
+}
+
 bool NetClient::Connect(const std::string& host, int port, std::string_view gameVersion, std::string_view nick,
                         double timeoutSeconds) {
     if (state_ != ClientState::Disconnected) return false;
-    if (!host_) host_ = enet_host_create(nullptr, 1, 1, 0, 0);
-    if (!host_) return false;
-    host_->maximumPacketSize = 64 * 1024;
+    {
+        std::lock_guard lock(enetMutex_);
+        if (!host_) host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+        if (!host_) return false;
+        host_->maximumPacketSize = 64 * 1024;
+    }
+    if (serviceWanted_) StartServiceThread();
     ENetAddress a{};
     if (enet_address_set_host(&a, host.c_str()) != 0) return false;
     gameVersion_ = std::string(gameVersion);
@@ -60,6 +71,8 @@ void NetClient::OpenPeer(const std::string& host, int port) {
     enet_address_set_host(&a, host.c_str());
     a.port = static_cast<enet_uint16>(port);
     address_ = host + ":" + std::to_string(port);
+    std::lock_guard lock(enetMutex_);
+    ++connection_;
     peer_ = enet_host_connect(host_, &a, 1, 0);
     if (!peer_) {
         state_ = ClientState::Disconnected;
@@ -71,6 +84,8 @@ void NetClient::OpenPeer(const std::string& host, int port) {
 }
 
 void NetClient::ClosePeer() {
+    std::lock_guard lock(enetMutex_);
+    ++connection_;
     if (peer_) {
         enet_peer_disconnect_now(peer_, 0);
         enet_host_flush(host_);
@@ -86,7 +101,11 @@ void NetClient::Disconnect(const std::string& why) {
 
 // The connection is gone: the caller hears it after whatever arrived before.
 void NetClient::Fail(const std::string& why) {
-    peer_ = nullptr;
+    {
+        std::lock_guard lock(enetMutex_);
+        ++connection_;
+        peer_ = nullptr;
+    }
     handshaking_ = false;
     redirect_.reset();
     Incoming in;
@@ -99,41 +118,77 @@ void NetClient::Fail(const std::string& why) {
 
 void NetClient::Queue(Incoming in) { inbox_.push_back(Entry{std::move(in), {}}); }
 
-int NetClient::Ping() const { return peer_ && connected() ? static_cast<int>(peer_->roundTripTime) : 0; }
+int NetClient::Ping() const {
+    std::lock_guard lock(enetMutex_);
+    return peer_ && connected() ? static_cast<int>(peer_->roundTripTime) : 0;
+}
 
-void NetClient::Pump() {
-    if (!host_) return;
+void NetClient::Service() {
     ENetEvent ev;
     while (host_ && enet_host_service(host_, &ev, 0) > 0) {
-        if (ev.peer != peer_) {  // a connection already given up (the one before a redirect)
-            if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
-            continue;
+        Arrival a;
+        a.type = ev.type;
+        // A connection already given up (the one before a redirect) is not heard.
+        a.connection = ev.peer == peer_ ? connection_ : 0;
+        if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+            a.bytes.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+            enet_packet_destroy(ev.packet);
         }
-        switch (ev.type) {
+        if (a.connection) arrivals_.push_back(std::move(a));
+    }
+    if (host_) enet_host_flush(host_);
+}
+
+void NetClient::ServiceLoop() {
+    while (!stopService_) {
+        ENetSocket socket;
+        {
+            std::lock_guard lock(enetMutex_);
+            Service();
+            socket = host_->socket;
+        }
+        // Wakes as soon as a datagram is there; ENet's own timers (resends, pings) need far less.
+        enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+        enet_socket_wait(socket, &wait, 50);
+    }
+}
+
+void NetClient::Pump() {
+    std::vector<Arrival> arrived;
+    {
+        std::lock_guard lock(enetMutex_);
+        if (!host_) return;
+        Service();
+        arrived.swap(arrivals_);
+    }
+    for (Arrival& a : arrived) {
+        if (a.connection != connection_) continue;  // arrived for a peer given up since
+        switch (a.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 Writer w(Msg::Hello);
                 w.Str(gameVersion_).Str(nick_);
                 Send(w);
                 break;
             }
-            case ENET_EVENT_TYPE_RECEIVE:
-                OnPacket(ev.packet->data, ev.packet->dataLength);
-                enet_packet_destroy(ev.packet);
-                break;
+            case ENET_EVENT_TYPE_RECEIVE: OnPacket(a.bytes.data(), a.bytes.size()); break;
             case ENET_EVENT_TYPE_DISCONNECT:
-                peer_ = nullptr;
                 if (handshaking_) Fail("no answer from " + address_);
                 else Fail("connection lost");
                 break;
             default: break;
         }
     }
-    if (peer_ && handshaking_ && Now() > connectDeadline_) {
-        enet_peer_reset(peer_);
-        peer_ = nullptr;
-        Fail("no answer from " + address_);
+    bool gaveUp = false;
+    {
+        std::lock_guard lock(enetMutex_);
+        if (peer_ && handshaking_ && Now() > connectDeadline_) {
+            enet_peer_reset(peer_);
+            peer_ = nullptr;
+            gaveUp = true;
+        }
+        if (host_) enet_host_flush(host_);
     }
-    if (host_) enet_host_flush(host_);
+    if (gaveUp) Fail("no answer from " + address_);
 }
 
 void NetClient::OnPacket(const uint8_t* data, size_t size) {
@@ -460,6 +515,7 @@ bool NetClient::Send(const Writer& w) {
 // Sent at once rather than at the next Pump: a frame's wait would be the larger part of a turn's
 // hand-over on loopback.
 bool NetClient::SendRaw(const std::vector<uint8_t>& bytes) {
+    std::lock_guard lock(enetMutex_);
     if (!peer_) return false;
     ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(peer_, 0, p) != 0) {

@@ -9,13 +9,20 @@
 // room as it stood at that point. This client's own property writes are laid over the server's
 // tables at once and leave the overlay when their echo (or refusal) comes back in the stream.
 // Following a redirect to another server happens inside Pump, unseen by the caller.
+//
+// The game's client services its connection on a thread of its own (StartServiceThread), so that
+// the server's acknowledgements are taken as they arrive: the round-trip time then measures the
+// network and the server rather than the game's frame rate. What arrives still waits for Pump.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/net.h"
@@ -75,6 +82,9 @@ public:
     // Ends the connection at once; Disconnected follows in the stream.
     void Disconnect(const std::string& why = "disconnected");
     void Pump();
+    // From now on the connection is serviced between Pumps too (at the latest every 50 ms, at
+    // once when something arrives). For one client per process: the game's.
+    void StartServiceThread();
 
     bool HasIncoming() const { return !inbox_.empty(); }
     std::optional<Incoming> Next();
@@ -120,7 +130,15 @@ private:
         std::optional<Incoming> synthetic;
         std::vector<uint8_t> bytes;
     };
+    // What ENet handed over, kept until Pump takes it.
+    struct Arrival {
+        int type = 0;  // ENetEventType
+        unsigned connection = 0;
+        std::vector<uint8_t> bytes;
+    };
 
+    void Service();  // with enetMutex_ held
+    void ServiceLoop();
     bool Send(const wire::Writer& w);
     void OpenPeer(const std::string& host, int port);
     void ClosePeer();
@@ -136,8 +154,15 @@ private:
     Table* Visible(int table);
     Table VisibleValues(int table, const Table& keys);
 
+    // Every ENet call holds enetMutex_: the service thread and the caller's thread share the host.
+    mutable std::mutex enetMutex_;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    unsigned connection_ = 0;  // counts the peers opened: arrivals of an earlier one are dropped
+    std::vector<Arrival> arrivals_;
+    bool serviceWanted_ = false;
+    std::atomic<bool> stopService_{false};
+    std::thread service_;
     ClientState state_ = ClientState::Disconnected;
     std::string gameVersion_, nick_, address_;
     double connectDeadline_ = 0, timeoutSeconds_ = 5;

@@ -51,6 +51,8 @@ bool SplitAddress(const std::string& address, std::string& host, int& port) {
 
 NetService::NetService(engine::Engine& engine, NetServiceOptions options)
     : engine_(engine), options_(std::move(options)) {
+    // Serviced between frames too, so that the ping is the network's, not the frame rate's.
+    client_.StartServiceThread();
     gCurrent = this;
     engine_.AddSystem(this);
 }

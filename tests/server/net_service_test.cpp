@@ -252,6 +252,21 @@ TEST_F(GameClient, NoAnswerIsReportedAsALostConnection) {
     EXPECT_EQ(Network::State(), net::ClientState::Disconnected);
 }
 
+TEST_F(GameClient, ThePingIsTheNetworksNotTheFrameRates) {
+    net::NetService service(h.engine(), At(server.port()));
+    ASSERT_TRUE(ConnectGame(service));
+    // Slow frames, 100 ms apart: ENet's pings and the server's acknowledgements come and go
+    // between them. Each second of them gives the round-trip estimate a few samples.
+    int worst = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        h.Step();
+        if (frame >= 10) worst = std::max(worst, Network::GetPing());
+    }
+    EXPECT_GT(Network::GetPing(), 0);
+    EXPECT_LT(worst, 25) << "loopback with a server that answers within its 1 ms pass";
+}
+
 TEST(NoService, EveryOperationFailsQuietly) {
     testing_support::Harness h;
     EXPECT_FALSE(Network::Connect("1"));
