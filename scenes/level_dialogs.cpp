@@ -121,7 +121,7 @@ void BuildFail(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& obje
     IconButton(d, "Restart", "RESTART", Icon::Restart, {-160, -200}, [&gsh] { gsh.restart_game_play(); });
     IconButton(d, "Home", "HOME", Icon::Home, {160, -200}, [&gsh] { gsh.home(); }, ui::style::Secondary);
     // Lower left: the big banner takes the lower right.
-    BuildPromotionIcon(d, Place::Center({-420, -160}, {180, 180}));
+    BuildPromotionIcon(d, Place::Center({-440, -175}, {170, 170}));
     d->SetActive(false);
     gsh.level_fail = d;
 }

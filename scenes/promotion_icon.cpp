@@ -13,8 +13,8 @@ GameObject* BuildPromotionIcon(GameObject* parent, const ui::Place& place) {
     image->preserveAspect = true;
     auto* button = image->gameObject()->AddComponent<Button>();
     button->targetGraphic = image;
-    GameObject* badge = ui::MakePanel(image->gameObject(), "Badge", ui::Place::At({0, 1}, {30, -18}, {60, 36}), {{0, 0, 0, 0.65f}, 10});
-    ui::MakeLabel(badge, "Text", "AD", ui::Place::Fill(), {.fontSize = 24, .bold = true});
+    GameObject* badge = ui::MakePanel(image->gameObject(), "Badge", ui::Place::At({0, 1}, {6, -6}, {50, 28}), {{0, 0, 0, 0.65f}, 8});
+    ui::MakeLabel(badge, "Text", "AD", ui::Place::Fill(), {.fontSize = 20, .bold = true});
     auto* icon = holder->AddComponent<IconAds>();
     icon->CPImage = image;
     button->onClick.AddListener([icon] { icon->onAdClicked(); });

@@ -17,6 +17,55 @@ TEST_F(CrossPromotion, ImagesArriveInTheirOwnOrderAndFailuresAreLeftOut) {
     EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/text") + ": not an image"), 1);
 }
 
+TEST_F(CrossPromotion, OversizedSlowAndHugeImagesAreLoggedAndLeftOut) {
+    downloadLimits.http = {1000, 500, 64 * 1024};
+    downloadLimits.maxPixels = 4096 * 4096;
+    // Endless: more than the size cap, a piece at a time.
+    server.http.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", [](size_t, httplib::DataSink& sink) {
+            static const std::string piece(16 * 1024, 'x');
+            return sink.write(piece.data(), piece.size());
+        });
+    });
+    // A first piece, then nothing past the time limit.
+    server.http.Get("/stalls", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", [](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write(kPng.data(), 8);
+            for (int i = 0; i < 40 && sink.is_writable(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return false;
+        });
+    });
+    // A PNG header that claims 5000 x 5000 pixels.
+    server.http.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        std::string png = kPng;
+        const char size[8] = {0, 0, 0x13, static_cast<char>(0x88), 0, 0, 0x13, static_cast<char>(0x88)};
+        png.replace(16, 8, size, 8);
+        res.set_content(png, "image/png");
+    });
+    expected = 1;
+    BootWith(R"({"InterstatialAdsdata": [)" + Entry("endless", "/endless") + "," + Entry("stalls", "/stalls") + "," +
+             Entry("huge", "/huge") + "," + Entry("good", "/img/good.png") + "]}");
+    for (int i = 0; i < 200 && CountStartingWith("CustomUtilitiesSettings: " + server.Url("/stalls")) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        h->Step();
+    }
+    ASSERT_EQ(hub().interCPFinalData.size(), 1u);
+    EXPECT_EQ(hub().interCPFinalData[0].id, "good");
+    EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/endless") + ": the answer is larger than 65536 bytes"), 1);
+    EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/stalls") + ": "), 1) << "the time limit ends it";
+    EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/huge") + ": an image of 5000x5000 pixels is too large"), 1);
+}
+
+TEST_F(CrossPromotion, TenThousandEntriesAreCutToTheFirstTwenty) {
+    std::string entries;
+    for (int i = 0; i < 10000; ++i) entries += (i ? "," : "") + Entry("p" + std::to_string(i), "/img/p.png");
+    expected = CSUtility::kMaxPromotions;
+    BootWith(R"({"InterstatialAdsdata": [)" + entries + "]}");
+    EXPECT_TRUE(Logged("CustomUtilitiesSettings: CP Data: \"InterstatialAdsdata\" has 10000 entries; the first 20 are used."));
+    h->StepRealSeconds(0.3);
+    EXPECT_EQ(hub().interCPFinalData.size(), CSUtility::kMaxPromotions);
+}
+
 TEST_F(CrossPromotion, APromotionPausesTheAudioAndItsCrossShowsAfterThreeRealSecondsEvenWhilePaused) {
     expected = 2;
     BootWith(R"({"InterstatialAdsdata": [)" + Entry("one", "/img/one.png") + "," + Entry("two", "/img/slow.png") + "]}");
