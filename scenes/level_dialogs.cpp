@@ -166,7 +166,7 @@ void BuildComplete(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& 
     IconButton(d, "Home", "HOME", Icon::Home, {0, -370}, [&gsh] { gsh.home(); }, ui::style::Secondary);
     IconButton(d, "Next", "NEXT", Icon::Play, {320, -370}, [&gsh] { gsh.next_button_pressed(); });
     // Upper left, beside the title: the big banner takes the lower right.
-    BuildPromotionIcon(d, Place::Center({-550, 295}, {160, 160}));
+    BuildPromotionIcon(d, Place::Center({-540, 290}, {160, 160}));
 
     GameObject* box = ui::MakePanel(d, "Dialog Box", Place::Center({0, -110}, {900, 300}), ui::style::Card);
     ui::MakeLabel(box, "Text", "WATCH A SHORT VIDEO TO COLLECT\nTHIS LEVEL'S CASH A SECOND TIME.", Place::Center({0, 40}, {860, 140}),

@@ -17,7 +17,7 @@ TEST_F(CrossPromotion, ImagesArriveInTheirOwnOrderAndFailuresAreLeftOut) {
     EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/text") + ": not an image"), 1);
 }
 
-TEST_F(CrossPromotion, OversizedSlowAndHugeImagesAreLoggedAndLeftOut) {
+TEST_F(CrossPromotion, OversizedStalledHugeAndUnreachableImagesAreLoggedAndLeftOut) {
     downloadLimits.http = {1000, 500, 64 * 1024};
     downloadLimits.maxPixels = 4096 * 4096;
     // Endless: more than the size cap, a piece at a time.
@@ -42,9 +42,17 @@ TEST_F(CrossPromotion, OversizedSlowAndHugeImagesAreLoggedAndLeftOut) {
         png.replace(16, 8, size, 8);
         res.set_content(png, "image/png");
     });
+    // A port nobody listens on any more.
+    std::string closed;
+    {
+        LoopbackServer gone;
+        gone.Start();
+        closed = gone.Url("/img/closed.png");
+    }
     expected = 1;
     BootWith(R"({"InterstatialAdsdata": [)" + Entry("endless", "/endless") + "," + Entry("stalls", "/stalls") + "," +
-             Entry("huge", "/huge") + "," + Entry("good", "/img/good.png") + "]}");
+             Entry("huge", "/huge") + R"(, {"package": "p", "ImageLink": ")" + closed + R"(", "id": "closed"}, )" +
+             Entry("good", "/img/good.png") + "]}");
     for (int i = 0; i < 200 && CountStartingWith("CustomUtilitiesSettings: " + server.Url("/stalls")) == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         h->Step();
@@ -54,6 +62,7 @@ TEST_F(CrossPromotion, OversizedSlowAndHugeImagesAreLoggedAndLeftOut) {
     EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/endless") + ": the answer is larger than 65536 bytes"), 1);
     EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/stalls") + ": "), 1) << "the time limit ends it";
     EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + server.Url("/huge") + ": an image of 5000x5000 pixels is too large"), 1);
+    EXPECT_EQ(CountStartingWith("CustomUtilitiesSettings: " + closed + ": "), 1) << "an unreachable host";
 }
 
 TEST_F(CrossPromotion, TenThousandEntriesAreCutToTheFirstTwenty) {
@@ -62,8 +71,8 @@ TEST_F(CrossPromotion, TenThousandEntriesAreCutToTheFirstTwenty) {
     expected = CSUtility::kMaxPromotions;
     BootWith(R"({"InterstatialAdsdata": [)" + entries + "]}");
     EXPECT_TRUE(Logged("CustomUtilitiesSettings: CP Data: \"InterstatialAdsdata\" has 10000 entries; the first 20 are used."));
-    h->StepRealSeconds(0.3);
     EXPECT_EQ(hub().interCPFinalData.size(), CSUtility::kMaxPromotions);
+    EXPECT_EQ(CountStartingWith("image: fetching "), 20) << "no more downloads than that";
 }
 
 TEST_F(CrossPromotion, APromotionPausesTheAudioAndItsCrossShowsAfterThreeRealSecondsEvenWhilePaused) {

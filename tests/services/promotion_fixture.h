@@ -49,10 +49,10 @@ protected:
         Boot();
         h->Step(3);
     }
-    // The ad start-up, stepped until `expected` images have arrived (or a second has passed).
+    // The ad start-up, stepped until `expected` images have arrived (or five seconds have passed).
     void StartAdsAndWaitForImages() {
         StartAds();
-        for (int i = 0; i < 100 && hub().interCPFinalData.size() + hub().IconCPFinalData.size() < expected; ++i) {
+        for (int i = 0; i < 500 && hub().interCPFinalData.size() + hub().IconCPFinalData.size() < expected; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             h->Step();
         }
