@@ -93,6 +93,8 @@ private:
         }
         BuildBannerCreative(g, unit_.creative, size_.height >= 200);
         view_ = g;
+        // A full-screen ad covers every banner, also one that loads while it shows.
+        if (GameObject* full = overlay->FindChild("FullScreen")) full->SetAsLastSibling();
     }
     void RemoveView() {
         if (GameObject* g = view_.get()) Object::Destroy(g);

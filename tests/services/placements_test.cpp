@@ -57,6 +57,21 @@ TEST_F(Placements, TheRotationTriesAPromotionEveryCrossPromoCountInterstitialsAn
     }
 }
 
+TEST_F(Placements, AFullScreenAdCoversTheBannersAlsoThoseThatLoadWhileItShows) {
+    BootStarted();
+    hub().ShowBanner(quiver::AdSize::SmartBanner, quiver::BannerPosition::Top, false);
+    h->StepRealSeconds(0.3);
+    hub().lastAdShownTime = DateTime::UtcNow() - TimeSpan::FromSeconds(60);
+    hub().ShowInterestitial();
+    ASSERT_NE(network->showing(), nullptr);
+    hub().showBigBanner(quiver::BannerPosition::BottomLeft);
+    h->StepRealSeconds(0.3);
+    GameObject* overlay = h->Find("HouseAds");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->childCount(), 3) << "two banners and the ad";
+    EXPECT_EQ(overlay->GetChild(2)->name, "FullScreen") << "drawn last, over both banners";
+}
+
 TEST_F(Placements, TripleIdsMakeExactlyThreeLoadsThenGiveUpAndStartAgainFromHigh) {
     BootStarted([](CSUtility& hub) { hub.UseTrippleIDs = true; }, Units(0));
     h->StepRealSeconds(1);
