@@ -7,6 +7,7 @@
 //
 // Flags: --frames N (measured, default 300) --warmup N (default 420) --sizes 1280x720,1920x1080
 //        --qualities high,low --scenes menu,bow,gun --screenshots DIR (the last frame of each run)
+//        --passes (each pass's share of a frame: waits for the driver after each pass, so slower)
 // Every run is its own process (forked), so the resident memory it reports is that run's alone.
 // Game time advances 1/60 s a frame whatever the frame costs, so every run plays the same frames.
 // LP_NUM_THREADS=2 in the environment gives the rasteriser two threads, as on a small machine.
@@ -47,6 +48,7 @@ struct Config {
     std::vector<engine::QualityPreset> qualities{engine::QualityPreset::High, engine::QualityPreset::Low};
     std::vector<std::string> scenes{"menu", "bow", "gun"};
     std::string screenshots;
+    bool passes = false;
 };
 
 // What a run sends back to the parent through its pipe.
@@ -57,6 +59,7 @@ struct Result {
     int drawCalls = 0, shadowDrawCalls = 0, triangles = 0, sceneWidth = 0, sceneHeight = 0;
     long residentMb = 0;
     double gpuMs = -1;
+    char passes[400] = "";
 };
 
 // CPU time of the whole process (every rasteriser thread), in milliseconds.
@@ -68,9 +71,10 @@ double CpuMs() {
 }
 
 // Times `frames` calls of `frame` after `warmup` unmeasured ones.
-template <class F>
-void Measure(const Config& c, Result& r, F&& frame) {
+template <class F, class G = void (*)()>
+void Measure(const Config& c, Result& r, F&& frame, G&& measuring = [] {}) {
     for (int i = 0; i < c.warmup; ++i) frame();
+    measuring();
     engine::FrameStatistics stats;
     const double cpu0 = CpuMs();
     auto last = std::chrono::steady_clock::now();
@@ -175,6 +179,7 @@ Result Game(const Config& c, int w, int h, engine::QualityPreset quality, const 
     wo.width = w;
     wo.height = h;
     wo.vsync = false;
+    wo.timePasses = c.passes;
     std::string error;
     auto window = engine::WindowedRuntime::Create(engine, wo, error);
     if (!window) {
@@ -190,7 +195,8 @@ Result Game(const Config& c, int w, int h, engine::QualityPreset quality, const 
         if (!level) launch.BeforeFrame();
         if (bot && !bot->finished()) bot->BeforeFrame();
         engine.Step();
-    });
+    }, [&] { window->ClearPassClock(); });
+    std::snprintf(r.passes, sizeof r.passes, "%s", window->passClock().Summary().c_str());
     const engine::FrameStats s = window->lastFrameStats();
     const engine::FrameStatistics& all = window->frameStatistics();
     r.drawCalls = static_cast<int>(all.meanDrawCalls());
@@ -249,6 +255,7 @@ int main(int argc, char** argv) {
         if (a == "--frames") c.frames = std::max(1, std::stoi(next()));
         else if (a == "--warmup") c.warmup = std::max(0, std::stoi(next()));
         else if (a == "--screenshots") c.screenshots = next();
+        else if (a == "--passes") c.passes = true;
         else if (a == "--scenes") c.scenes = Split(next());
         else if (a == "--sizes") {
             c.sizes.clear();
@@ -287,8 +294,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%dx%d floor: clear and present median %.2f ms (p95 %.2f, cpu %.1f ms/frame); "
-                    "textured quad median %.2f ms (p95 %.2f, cpu %.1f ms/frame)\n",
-                    w, h, clear.median, clear.p95, clear.cpuPerFrame, quad.median, quad.p95, quad.cpuPerFrame);
+                    "textured quad median %.2f ms (p95 %.2f, cpu %.1f ms/frame); resident %ld and %ld MB\n",
+                    w, h, clear.median, clear.p95, clear.cpuPerFrame, quad.median, quad.p95, quad.cpuPerFrame, clear.residentMb,
+                    quad.residentMb);
         for (engine::QualityPreset q : c.qualities)
             for (const std::string& scene : c.scenes) {
                 const std::string name = std::string(engine::Quality::Name(q));
@@ -307,6 +315,7 @@ int main(int argc, char** argv) {
                             w, h, name.c_str(), scene.c_str(), r.median, r.median / quad.median, r.median / clear.median, r.p95,
                             r.overBudget, c.frames, r.cpuPerFrame, r.cpuPerFrame / quad.cpuPerFrame, r.sceneWidth, r.sceneHeight,
                             r.drawCalls, r.shadowDrawCalls, r.triangles, gpu, r.residentMb);
+                if (c.passes) std::printf("    passes: %s\n", r.passes);
                 std::fflush(stdout);
             }
     }

@@ -19,31 +19,62 @@ struct Vertex {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
-// A vertex's bytes without the normal (position, colour, uv), for merging faceted vertices.
-struct VertexKey {
-    uint32_t words[6];
-    bool operator==(const VertexKey& o) const { return std::memcmp(words, o.words, sizeof(words)) == 0; }
-};
-struct VertexKeyHash {
-    size_t operator()(const VertexKey& k) const {
-        uint64_t h = 1469598103934665603ull;
-        for (uint32_t w : k.words) h = (h ^ w) * 1099511628211ull;
-        return static_cast<size_t>(h);
-    }
-};
-
-// Every triangle owns its three vertices, which all carry its face normal (NormalMode::Flat).
-bool Faceted(const Mesh& m) {
-    const size_t n = m.vertices.size();
-    if (n < 3 || m.indices.size() != n || m.normals.size() != n || n % 3 != 0) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (m.indices[i] != i) return false;
-    for (size_t i = 0; i < n; i += 3)
-        if (!(m.normals[i] == m.normals[i + 1]) || !(m.normals[i] == m.normals[i + 2])) return false;
-    return true;
-}
-
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Reorders the triangles of a big mesh into a grid over its two widest axes, one chunk per cell,
+// and gives each chunk its bounding sphere.
+template <class V>
+std::vector<MeshChunk> SplitIntoChunks(const std::vector<V>& vertices, std::vector<uint32_t>& indices, size_t trianglesPerChunk) {
+    const size_t triangles = indices.size() / 3;
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    auto at = [&](uint32_t i) { return Vector3{vertices[i].position[0], vertices[i].position[1], vertices[i].position[2]}; };
+    for (uint32_t i : indices) {
+        const Vector3 p = at(i);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const float extent[3] = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+    int axes[3] = {0, 1, 2};
+    std::sort(axes, axes + 3, [&](int i, int j) { return extent[i] > extent[j]; });
+    const int a = axes[0], b = axes[1];  // the two widest
+    const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(triangles) / static_cast<double>(trianglesPerChunk)))));
+    auto cellOf = [&](size_t t) {
+        Vector3 c{};
+        for (int k = 0; k < 3; ++k) c = c + at(indices[t * 3 + static_cast<size_t>(k)]);
+        const float p[3] = {c.x / 3, c.y / 3, c.z / 3}, l[3] = {lo.x, lo.y, lo.z};
+        auto cell = [&](int axis) {
+            const float f = extent[axis] > 0 ? (p[axis] - l[axis]) / extent[axis] : 0.f;
+            return std::clamp(static_cast<int>(f * static_cast<float>(side)), 0, side - 1);
+        };
+        return cell(b) * side + cell(a);
+    };
+    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(side) * static_cast<size_t>(side));
+    for (size_t t = 0; t < triangles; ++t) {
+        auto& cell = cells[static_cast<size_t>(cellOf(t))];
+        cell.insert(cell.end(), indices.begin() + static_cast<std::ptrdiff_t>(t * 3), indices.begin() + static_cast<std::ptrdiff_t>(t * 3 + 3));
+    }
+    std::vector<MeshChunk> chunks;
+    indices.clear();
+    for (const auto& cell : cells) {
+        if (cell.empty()) continue;
+        MeshChunk chunk;
+        chunk.firstIndex = static_cast<uint32_t>(indices.size());
+        chunk.indexCount = static_cast<GLsizei>(cell.size());
+        Vector3 clo{1e30f, 1e30f, 1e30f}, chi{-1e30f, -1e30f, -1e30f};
+        for (uint32_t i : cell) {
+            const Vector3 p = at(i);
+            clo = {std::min(clo.x, p.x), std::min(clo.y, p.y), std::min(clo.z, p.z)};
+            chi = {std::max(chi.x, p.x), std::max(chi.y, p.y), std::max(chi.z, p.z)};
+        }
+        chunk.centre = (clo + chi) * 0.5f;
+        float r2 = 0;
+        for (uint32_t i : cell) r2 = std::max(r2, (at(i) - chunk.centre).sqrMagnitude());
+        chunk.radius = std::sqrt(r2);
+        indices.insert(indices.end(), cell.begin(), cell.end());
+        chunks.push_back(chunk);
+    }
+    return chunks;
+}
 
 }  // namespace
 
@@ -108,40 +139,24 @@ void GpuCache::Upload(GpuMesh& gpu, const engine::Mesh& mesh) {
     std::vector<uint32_t> indices;
     float radius2 = 0;
     for (const Vector3& p : mesh.vertices) radius2 = std::max(radius2, p.sqrMagnitude());
-    auto vertexAt = [&](size_t i, bool withNormal) {
+    auto vertexAt = [&](size_t i) {
         const Vector3 p = mesh.vertices[i];
-        const Vector3 nrm = withNormal ? (i < mesh.normals.size() ? mesh.normals[i] : Vector3::up()) : Vector3{};
+        const Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
         const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
         return Vertex{{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {uv.x, uv.y}};
     };
-    if (Faceted(mesh)) {
-        // Faceted meshes go up with shared vertices and no normals: the shader takes each face's
-        // normal from screen derivatives. The same picture from about a third of the vertices,
-        // which is what a software rasteriser spends its time on.
-        std::unordered_map<VertexKey, uint32_t, VertexKeyHash> seen;
-        seen.reserve(n);
-        vertices.reserve(n / 2);
-        indices.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            const Vertex v = vertexAt(i, false);
-            VertexKey key;
-            std::memcpy(&key.words[0], v.position, sizeof(v.position));
-            std::memcpy(&key.words[3], v.color, sizeof(v.color));
-            std::memcpy(&key.words[4], v.uv, sizeof(v.uv));
-            auto [it, fresh] = seen.try_emplace(key, static_cast<uint32_t>(vertices.size()));
-            if (fresh) vertices.push_back(v);
-            indices.push_back(it->second);
-        }
-    } else {
-        vertices.reserve(n);
-        for (size_t i = 0; i < n; ++i) vertices.push_back(vertexAt(i, true));
-        // Indices beyond the vertex list would read garbage; drop such triangles.
-        indices.reserve(mesh.indices.size());
-        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-            if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
-                indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
-    }
+    // Every vertex keeps its own normal: faceted meshes carry their face's at each corner, which
+    // lets the shader light them per vertex.
+    vertices.reserve(n);
+    for (size_t i = 0; i < n; ++i) vertices.push_back(vertexAt(i));
+    // Indices beyond the vertex list would read garbage; drop such triangles.
+    indices.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
+            indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    gpu.chunks.clear();
+    if (indices.size() / 3 > kChunkTriangles) gpu.chunks = SplitIntoChunks(vertices, indices, kTrianglesPerChunk);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);

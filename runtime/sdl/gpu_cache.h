@@ -24,11 +24,22 @@ enum Attribute : GLuint {
     kParams = 10,      // per instance: lit, receives shadows, unused, unused
 };
 
+// A run of a big mesh's index buffer whose triangles lie close together, so that what the camera or
+// the shadow map cannot see is not sent at all (vertex work is the serial part of a software
+// rasteriser's frame, and a terrain is most of the triangles).
+struct MeshChunk {
+    uint32_t firstIndex = 0;
+    GLsizei indexCount = 0;
+    Vector3 centre;  // bounding sphere in the mesh's own space
+    float radius = 0;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    GLsizei vertexCount = 0;  // as uploaded (faceted meshes share theirs)
+    GLsizei vertexCount = 0;
     float radius = 0;  // of the bounding sphere around the mesh origin
+    std::vector<MeshChunk> chunks;  // empty: drawn whole (meshes under kChunkTriangles)
     uint64_t version = 0;
     std::weak_ptr<const Mesh> source;
 };
@@ -41,6 +52,10 @@ struct GpuTexture {
 
 class GpuCache {
 public:
+    // Meshes with more triangles are split into chunks of about this many.
+    static constexpr size_t kChunkTriangles = 4096;
+    static constexpr size_t kTrianglesPerChunk = 256;
+
     GpuCache() = default;
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;

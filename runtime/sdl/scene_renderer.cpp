@@ -69,10 +69,10 @@ SceneRenderer::~SceneRenderer() {
     if (shadowHard_) glDeleteSamplers(1, &shadowHard_);
 }
 
-bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, std::string& error) {
+bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, int textured, std::string& error) {
     Program& p = m.program;
-    if (!p.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, "#define SHADOWS " + std::to_string(shadows) + "\n"))
-        return false;
+    const std::string defines = "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + std::to_string(textured) + "\n";
+    if (!p.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, defines)) return false;
     m.viewProjection = p.Uniform("uViewProjection");
     m.texture = p.Uniform("uTexture");
     m.shadowMap = p.Uniform("uShadowMap");
@@ -91,8 +91,9 @@ bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, std::string& e
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    for (int i = 0; i < 2; ++i)
-        if (!BuildMeshProgram(mesh_[i], i, error)) return false;
+    for (int shadows = 0; shadows < 2; ++shadows)
+        for (int textured = 0; textured < 2; ++textured)
+            if (!BuildMeshProgram(mesh_[shadows][textured], shadows, textured, error)) return false;
     if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     for (int night = 0; night < 2; ++night) {
         Program& p = sky_[night];
@@ -207,7 +208,7 @@ void SceneRenderer::Gather(Vector3 eye) {
         d.uvTransform[0] = off.x, d.uvTransform[1] = off.y, d.uvTransform[2] = scale.x, d.uvTransform[3] = scale.y;
         d.params[0] = (!m || m->shading == Material::Shading::Lit) ? 1.f : 0.f;
         d.params[1] = r->receiveShadows ? 1.f : 0.f;
-        const GLuint texture = m && m->mainTexture ? cache_.TextureFor(m->mainTexture) : cache_.WhiteTexture();
+        const GLuint texture = m && m->mainTexture ? cache_.TextureFor(m->mainTexture) : 0;  // 0: untextured
         const Vector3 at{model[3][0], model[3][1], model[3][2]};
         const float grow = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const bool caster = r->castShadows && !(m && m->transparent);
@@ -259,10 +260,13 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
         const auto index = static_cast<uint32_t>(upload_.size());
         upload_.push_back(gathered_[it.instance]);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
-        if (last && !it.transparent && !last->transparent && last->mesh == it.mesh && last->texture == it.texture)
+        if (view && !it.mesh->chunks.empty())
+            AddChunks(batches_, it, index, *view);
+        else if (last && !it.transparent && !last->transparent && last->mesh == it.mesh && last->texture == it.texture &&
+                 last->indexCount == it.mesh->indexCount)
             ++last->count;
         else
-            batches_.push_back({it.mesh, it.texture, index, 1, it.transparent});
+            batches_.push_back({it.mesh, it.texture, index, 1, it.transparent, 0, it.mesh->indexCount});
     }
     // Shadow casters, grouped by mesh alone, after the drawn instances in the same buffer: the still
     // ones (drawn into the cached map only when it is out of date) apart from those that moved lately.
@@ -294,10 +298,12 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
             if (it.moving != moving || !shadow->Sees(it.centre, it.radius)) continue;
             const auto index = static_cast<uint32_t>(upload_.size());
             upload_.push_back(gathered_[it.instance]);
-            if (!out.empty() && out.back().mesh == it.mesh)
+            if (!it.mesh->chunks.empty())
+                AddChunks(out, it, index, *shadow);
+            else if (!out.empty() && out.back().mesh == it.mesh && out.back().indexCount == it.mesh->indexCount)
                 ++out.back().count;
             else
-                out.push_back({it.mesh, 0, index, 1, false});
+                out.push_back({it.mesh, 0, index, 1, false, 0, it.mesh->indexCount});
         }
     }
     // Casters not seen for a while are forgotten (their objects may be gone).
@@ -309,6 +315,33 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
     }
     if (!upload_.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(InstanceData)), upload_.data());
+}
+
+void SceneRenderer::AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum) {
+    const float* m = gathered_[it.instance].model;
+    const float grow = it.mesh->radius > 0 ? it.radius / it.mesh->radius : 1.f;
+    bool open = false;  // the last batch is this instance's and ends where the next chunk starts
+    for (const MeshChunk& c : it.mesh->chunks) {
+        const Vector3 centre{m[0] * c.centre.x + m[4] * c.centre.y + m[8] * c.centre.z + m[12],
+                             m[1] * c.centre.x + m[5] * c.centre.y + m[9] * c.centre.z + m[13],
+                             m[2] * c.centre.x + m[6] * c.centre.y + m[10] * c.centre.z + m[14]};
+        if (!frustum.Sees(centre, c.radius * grow)) {
+            open = false;
+            continue;
+        }
+        if (open)
+            out.back().indexCount += c.indexCount;
+        else
+            out.push_back({it.mesh, it.texture, instance, 1, it.transparent, c.firstIndex, c.indexCount});
+        open = true;
+    }
+}
+
+void SceneRenderer::Draw(const Batch& b) {
+    glBindVertexArray(b.mesh->vao);
+    BindInstanceAttributes(instanceBuffer_, b.first * sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)), b.count);
 }
 
 void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
@@ -355,7 +388,9 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
     }
     if (shadowsThisFrame_) shadow.From(lightViewProjection_);
     BuildBatches(cameras_.size() == 1 ? &view : nullptr, shadowsThisFrame_ ? &shadow : nullptr);
+    Mark(Pass::Gather);
     if (shadowsThisFrame_) RenderShadowMap(stats);
+    Mark(Pass::Shadow);
     stats.shadows = shadowsThisFrame_;
     first_ = true;
     for (const Camera* cam : cameras_) DrawCamera(*cam, target, size, stats);
@@ -382,9 +417,7 @@ void SceneRenderer::FitShadowMap(const Camera& camera, float, const Light& light
 
 void SceneRenderer::DrawShadowBatches(const std::vector<Batch>& batches, RenderStats& stats) {
     for (const Batch& b : batches) {
-        glBindVertexArray(b.mesh->vao);
-        BindInstanceAttributes(instanceBuffer_, b.first * sizeof(InstanceData));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        Draw(b);
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
     }
@@ -483,21 +516,23 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
     first_ = false;
 
     if (!batches_.empty()) {
-        const MeshProgram& m = mesh_[shadowsThisFrame_ ? 1 : 0];
-        m.program.Use();
-        glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniformMatrix4fv(m.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
-        glUniform3f(m.lightDirection, lightDir.x, lightDir.y, lightDir.z);
         const Color lc = light_ ? light_->color : Color::black();
         const float li = light_ ? light_->intensity : 0.f;
-        glUniform3f(m.lightColor, lc.r * li, lc.g * li, lc.b * li);
         const Color amb = RenderSettings::ambientLight;
-        glUniform3f(m.ambient, amb.r, amb.g, amb.b);
-        glUniform3f(m.cameraPosition, eye.x, eye.y, eye.z);
         const Color fc = RenderSettings::fogColor;
-        glUniform4f(m.fogColor, fc.r, fc.g, fc.b, 1);
-        glUniform4f(m.fog, RenderSettings::fog ? FogModeIndex(RenderSettings::fogMode) : 0.f, std::max(0.f, RenderSettings::fogDensity), 0, 0);
-        glUniform4f(m.shadow, 0, light_ ? Mathf::Clamp01(light_->shadowStrength) : 0.f, 0, shadowNormalOffset_);
+        for (const MeshProgram& m : mesh_[shadowsThisFrame_ ? 1 : 0]) {
+            m.program.Use();
+            glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+            glUniformMatrix4fv(m.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
+            glUniform3f(m.lightDirection, lightDir.x, lightDir.y, lightDir.z);
+            glUniform3f(m.lightColor, lc.r * li, lc.g * li, lc.b * li);
+            glUniform3f(m.ambient, amb.r, amb.g, amb.b);
+            glUniform3f(m.cameraPosition, eye.x, eye.y, eye.z);
+            glUniform4f(m.fogColor, fc.r, fc.g, fc.b, 1);
+            glUniform4f(m.fog, RenderSettings::fog ? FogModeIndex(RenderSettings::fogMode) : 0.f,
+                        std::max(0.f, RenderSettings::fogDensity), 0, 0);
+            glUniform4f(m.shadow, 0, light_ ? Mathf::Clamp01(light_->shadowStrength) : 0.f, 0, shadowNormalOffset_);
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, sampledMap_);
         const bool hard = !options_.softShadows || (light_ && light_->shadows == LightShadows::Hard);
@@ -512,9 +547,10 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
         glDisable(GL_BLEND);
         DrawBatches(false, stats);
     }
+    Mark(Pass::Opaque);
     if (cam.clearFlags == Camera::Clear::Skybox) DrawSky(cam, glm::value_ptr(glm::inverse(vp)), eye, lightDir, stats);
+    Mark(Pass::Sky);
     if (!batches_.empty()) {
-        mesh_[shadowsThisFrame_ ? 1 : 0].program.Use();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -528,23 +564,38 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
     }
     glBindSampler(0, 0);
     glBindSampler(1, 0);
+    Mark(Pass::Transparent);
 }
 
 void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
+    // Untextured batches (most of them: the art is vertex-coloured) use the program that reads no
+    // texture. Opaque ones go in two runs, one per program; transparent ones keep their order.
+    const MeshProgram* programs = mesh_[shadowsThisFrame_ ? 1 : 0];
+    const MeshProgram* current = nullptr;
     GLuint boundTexture = 0;
-    for (const Batch& b : batches_) {
-        if (b.transparent != transparent) continue;
-        if (b.texture != boundTexture) {
+    auto draw = [&](const Batch& b) {
+        const MeshProgram* wanted = &programs[b.texture ? 1 : 0];
+        if (wanted != current) {
+            wanted->program.Use();
+            current = wanted;
+        }
+        if (b.texture && b.texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, b.texture);
             boundTexture = b.texture;
         }
-        glBindVertexArray(b.mesh->vao);
-        BindInstanceAttributes(instanceBuffer_, b.first * sizeof(InstanceData));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        Draw(b);
         ++stats.drawCalls;
         stats.instances += b.count;
-        stats.triangles += b.mesh->indexCount / 3 * b.count;
+        stats.triangles += b.indexCount / 3 * b.count;
+    };
+    if (transparent) {
+        for (const Batch& b : batches_)
+            if (b.transparent) draw(b);
+        return;
     }
+    for (bool textured : {false, true})
+        for (const Batch& b : batches_)
+            if (!b.transparent && (b.texture != 0) == textured) draw(b);
 }
 
 }  // namespace engine::gl

@@ -14,6 +14,7 @@
 #include "platform/engine/math.h"
 #include "runtime/sdl/gl_program.h"
 #include "runtime/sdl/gpu_cache.h"
+#include "runtime/sdl/pass_clock.h"
 
 namespace engine {
 class Camera;
@@ -68,6 +69,8 @@ public:
     Color emptyColor{0.05f, 0.05f, 0.07f, 1};
     // Off: no shadow map, whatever the lights ask.
     bool shadowsEnabled = true;
+    // Books the shadow, opaque, sky and transparent passes when set and on.
+    PassClock* passClock = nullptr;
 
 private:
     struct Item {
@@ -94,11 +97,17 @@ private:
         uint32_t first;  // into the instance buffer
         int count;
         bool transparent;
+        uint32_t firstIndex = 0;  // the part of the mesh drawn (a run of its chunks, or all of it)
+        GLsizei indexCount = 0;
     };
 
     void Gather(Vector3 eye);
     // Drops what the cameras cannot see (when one camera draws) and casters outside the shadow map.
     void BuildBatches(const Frustum* view, const Frustum* shadow);
+    // A chunked mesh's instance (at `instance` in the instance buffer) as batches of the runs of its
+    // chunks that `frustum` sees.
+    void AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum);
+    void Draw(const Batch& b);
     void FitShadowMap(const Camera& camera, float aspect, const Light& light);
     // Whether a caster moved lately, and a running hash of the still ones that the cache is keyed on.
     bool Moved(const MeshRenderer* owner, const float* model);
@@ -107,6 +116,9 @@ private:
     void DrawShadowBatches(const std::vector<Batch>& batches, RenderStats& stats);
     void DrawCamera(const Camera& camera, GLuint target, Vector2 size, RenderStats& stats);
     void DrawBatches(bool transparent, RenderStats& stats);
+    void Mark(Pass pass) {
+        if (passClock) passClock->Mark(pass);
+    }
 
     // The mesh program without and with a shadow map, with its uniforms.
     struct MeshProgram {
@@ -114,12 +126,12 @@ private:
         GLint viewProjection, texture, shadowMap, lightViewProjection, lightDirection, lightColor, ambient, cameraPosition,
             fogColor, fog, shadow;
     };
-    bool BuildMeshProgram(MeshProgram& p, int shadows, std::string& error);
+    bool BuildMeshProgram(MeshProgram& p, int shadows, int textured, std::string& error);
     void DrawSky(const Camera& camera, const float* inverseViewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats);
 
     SceneRendererOptions options_;
     GpuCache cache_;
-    MeshProgram mesh_[2];
+    MeshProgram mesh_[2][2];  // [without, with a shadow map][untextured, textured]
     Program shadow_, sky_[2];  // sky by day, by night
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;

@@ -14,35 +14,49 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iUvTransform;
-layout(location = 10) in vec4 iParams;
+layout(location = 10) in vec4 iParams;  // lit, receives shadows, unused, unused
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform vec3 uLightDirection;
+uniform vec3 uLightDirection;   // the way the light travels
+uniform vec3 uLightColor;       // colour times intensity; black without a light
+uniform vec3 uAmbient;
 uniform vec4 uShadow;  // unused, strength, unused, normal offset
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;     // mode (0 off, 1 linear, 2 exp, 3 exp2), density, unused, unused
 
-out vec3 vNormal;
 out float vFog;        // how much of the surface's own colour survives the fog (1: all)
 out vec4 vColor;
 out vec2 vUv;
-out vec3 vWorld;
+out vec3 vAmbient;     // light that no shadow takes away (all of it for unlit surfaces)
+out vec3 vDirect;      // the sun's light where nothing shadows it
 out vec3 vShadowCoord;
-flat out vec4 vParams;
 
+// Lighting and fog per vertex: faceted meshes carry their face's normal at each of its vertices,
+// so their faces light exactly as per pixel, and the smooth ones are low-poly and diffuse only.
+// Only the shadow is looked up per pixel.
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     mat3 m = mat3(model);
     // Inverse-transpose of rotation times scale, without an inverse: divide by the squared scales.
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vec3 n = m * (aNormal / max(scale2, vec3(1e-8)));
+    float n2 = dot(n, n);
+    n = n2 > 1e-12 ? n * inversesqrt(n2) : vec3(0.0, 1.0, 0.0);
+    vec3 direct = uLightColor * max(dot(n, -uLightDirection), 0.0);
+    // A little sky light from above keeps the shaded sides from going flat.
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    bool lit = iParams.x > 0.5;
+    vAmbient = lit ? ambient + direct * (1.0 - iParams.y) : vec3(1.0);
+    vDirect = lit ? direct * iParams.y : vec3(0.0);
     vColor = aColor * iTint;
+#if TEXTURED != 0
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
-    vWorld = world.xyz;
-    vParams = iParams;
-    // Fog per vertex: it changes slowly with distance, and the low-poly faces are small against it.
+#else
+    vUv = vec2(0.0);
+#endif
+    // Fog changes slowly with distance, and the low-poly faces are small against it.
     float d = length(world.xyz - uCameraPosition);
     vFog = uFog.x < 0.5 ? 1.0
          : uFog.x < 1.5 ? clamp(1.0 - d * uFog.y, 0.0, 1.0)
@@ -51,9 +65,7 @@ void main() {
 #if SHADOWS != 0
     // The light's projection is orthographic, so its coordinates interpolate exactly. Offsetting
     // along the normal keeps lit faces from shadowing themselves.
-    // Faceted meshes carry no normals (see below): they move towards the light instead.
-    vec3 away = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : -uLightDirection;
-    vec4 s = uLightViewProjection * vec4(world.xyz + away * uShadow.w, 1.0);
+    vec4 s = uLightViewProjection * vec4(world.xyz + n * uShadow.w, 1.0);
     vShadowCoord = s.xyz * 0.5 + 0.5;
 #else
     vShadowCoord = vec3(0.0);
@@ -63,20 +75,15 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-in vec3 vWorld;
+in vec3 vAmbient;
+in vec3 vDirect;
 in vec3 vShadowCoord;
 in float vFog;
-flat in vec4 vParams;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDirection;   // the way the light travels
-uniform vec3 uLightColor;       // colour times intensity; black without a light
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
 uniform vec4 uShadow;           // unused, strength, unused, normal offset
 
@@ -98,21 +105,14 @@ float ShadowFactor() {
 }
 
 void main() {
+    // TEXTURED 0: the vertex colours alone (most meshes), without a texture read per pixel.
+#if TEXTURED != 0
     vec4 texel = texture(uTexture, vUv);  // premultiplied
+#else
+    const vec4 texel = vec4(1.0);
+#endif
     vec4 albedo = vec4(texel.rgb * vColor.rgb * vColor.a, texel.a * vColor.a);
-    vec3 color = albedo.rgb;
-    // Faceted (flat-shaded) meshes are uploaded without normals: the face's normal comes from how
-    // the position changes across the screen, turned towards the camera (back faces are culled).
-    vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
-    face *= sign(dot(face, uCameraPosition - vWorld));
-    if (vParams.x > 0.5) {
-        vec3 n = normalize(dot(vNormal, vNormal) > 1e-12 ? vNormal : face);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        float shadow = mix(1.0, ShadowFactor(), vParams.y);
-        // A little sky light from above keeps the shaded sides from going flat.
-        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-        color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
-    }
+    vec3 color = albedo.rgb * (vAmbient + vDirect * ShadowFactor());
     color = mix(uFogColor.rgb * albedo.a, color, vFog);
     fragColor = vec4(color, albedo.a);
 }

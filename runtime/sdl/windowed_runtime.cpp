@@ -163,6 +163,8 @@ public:
 
         scene_ = std::make_unique<gl::SceneRenderer>();
         if (!scene_->Init(error)) return false;
+        passClock_.SetOn(options_.timePasses);
+        scene_->passClock = &passClock_;
         post_ = std::make_unique<gl::PostFilter>();
         if (!post_->Init(error)) return false;
         ui_ = std::make_unique<gl::UiRenderer>(scene_->cache());
@@ -218,6 +220,8 @@ public:
         }
         DrawFrame();
         SDL_GL_SwapWindow(window_);
+        passClock_.Mark(gl::Pass::Swap);
+        passClock_.EndFrame();
         CountFrame();
         if (++framesSinceCollect_ >= 600) {
             scene_->cache().Collect();
@@ -274,6 +278,8 @@ public:
     FrameStats lastFrameStats() const override { return stats_; }
     const FrameStatistics& frameStatistics() const override { return statistics_; }
     void SetShadowsEnabled(bool enabled) override { options_.shadows = enabled; }
+    const gl::PassClock& passClock() const override { return passClock_; }
+    void ClearPassClock() override { passClock_.Clear(); }
 
 private:
     static constexpr int64_t kNone = INT64_MIN;
@@ -310,10 +316,12 @@ private:
 
     void DrawFrame() {
         gl::RenderStats stats;
+        passClock_.Mark(gl::Pass::Game);
         gpuTimer_->Begin();
         const Vector2 sceneSize{static_cast<float>(targets_.width), static_cast<float>(targets_.height)};
         scene_->Render(targets_.sceneTarget(), sceneSize, stats);
         targets_.Resolve();
+        passClock_.Mark(gl::Pass::Resolve);
         // The UI goes straight into the window while it changes; once it stays the same it is
         // drawn into its layer once and laid over the frame by the post filter's pass.
         const Vector2 size{static_cast<float>(width_), static_cast<float>(height_)};
@@ -332,13 +340,16 @@ private:
                 uiLayer_.valid = true;
                 ++stats.uiLayerRedraws;
             }
+            passClock_.Mark(gl::Pass::UiLayer);
             layered = true;
         }
         // Multisampled frames are smooth already: the pass only copies (and scales) them.
         post_->Draw(targets_.color, targets_.width, targets_.height, layered ? uiLayer_.color : 0, 0, width_, height_,
                     edgeFilter_);
         ++stats.drawCalls;
+        passClock_.Mark(gl::Pass::Post);
         if (!layered) ui_->Draw(0, size, stats);
+        passClock_.Mark(gl::Pass::Ui);
         gpuTimer_->End();
         const gl::SceneRendererOptions& so = scene_->options();
         stats_ = {stats.drawCalls, stats.shadowDrawCalls, stats.instances, stats.triangles, stats.cameras, stats.shadows,
@@ -492,6 +503,7 @@ private:
     std::unique_ptr<GpuTimer> gpuTimer_;
     gl::FrameTargets targets_;
     gl::UiLayer uiLayer_;
+    gl::PassClock passClock_;
     int width_ = 0, height_ = 0;  // the window's drawable pixels
     int wantSamples_ = -1;
     bool edgeFilter_ = false;

@@ -12,6 +12,7 @@
 
 #include "platform/engine/math.h"
 #include "runtime/core/frame_statistics.h"
+#include "runtime/sdl/pass_clock.h"
 
 namespace engine {
 class Engine;
@@ -23,6 +24,7 @@ struct WindowOptions {
     bool vsync = true;
     std::string contentDir;  // content/ (input bindings)
     bool shadows = true;     // false: no shadow maps at all, whatever the lights or the preset ask
+    bool timePasses = false; // book each pass's time (waits for the driver after each: slower)
     std::string title = "Quiver";
 };
 
@@ -74,6 +76,9 @@ public:
     virtual FrameStats lastFrameStats() const = 0;
     // Every frame drawn since the window opened (--stats prints it at the end; F3 shows the last second).
     virtual const FrameStatistics& frameStatistics() const = 0;
+    // Each pass's time a frame, when the window was opened with timePasses.
+    virtual const gl::PassClock& passClock() const = 0;
+    virtual void ClearPassClock() = 0;
     // Shadow maps on or off for every light (a benchmark switch; lights still say per light).
     virtual void SetShadowsEnabled(bool enabled) = 0;
 };
