@@ -9,6 +9,9 @@
 // a button wins over a stick and a stick over the look pad; the look pad also leaves presses on
 // interactable UI buttons and sliders alone. Values written in a frame are read by the game in
 // the next one, like every device's.
+//
+// While the player uses a mouse, keyboard or controller the controls are not drawn and take no
+// mouse presses; a touch shows them again (Input::lastDevice).
 #include <memory>
 #include <string>
 
@@ -43,9 +46,11 @@ private:
     static constexpr int kNoPointer = -2, kMousePointer = -1;
     bool TryTake(int pointer, engine::Vector2 p);
     void LetGo();
+    void ShowForDevice(bool shown);
 
     int pointer_ = kNoPointer;
     engine::Vector2 last_;
+    bool shown_ = true;
 };
 
 // A thumb stick. Its deflection is the pointer's offset from the centre of its rectangle in units

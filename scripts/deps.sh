@@ -11,7 +11,7 @@ packages=(
   libbullet-dev libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
   redis-server libhiredis-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool
 )
 
 missing=()

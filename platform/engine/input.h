@@ -1,6 +1,7 @@
 #pragma once
 // Input as the game reads it: named axes and buttons, the mouse, touches and keys. Devices (or
 // tests) feed the engine's input state; the game only reads.
+#include <string>
 #include <string_view>
 
 #include "platform/engine/math.h"
@@ -8,6 +9,10 @@
 namespace engine {
 
 enum class KeyCode { Escape, Space, Return, Tab, Backspace, F11, Alpha1, Alpha2, Alpha3, Count };
+
+// The kinds of device a player holds. The game words its hints for the one in use and shows the
+// on-screen controls only to touch.
+enum class InputDevice { None, Touch, KeyboardMouse, Controller };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -34,6 +39,13 @@ public:
     static Vector2 mousePosition();
     static int touchCount();
     static Touch GetTouch(int index);
+    // The kind of device the player used last; None until one is used.
+    static InputDevice lastDevice();
+    // The control a named button or axis is bound to on a kind of device, as a player reads it
+    // ("W", "LEFT MOUSE BUTTON", "RIGHT TRIGGER", "LEFT STICK"); for an axis `side` picks the
+    // positive (+1) or negative (-1) direction, 0 the axis as a whole. Empty where nothing of that
+    // device is bound (touch controls and headless runs have no names).
+    static std::string ControlName(std::string_view name, InputDevice device, int side = 0);
     // The device's back key (Escape on a keyboard, Back on a controller).
     static bool BackKeyPressed() { return GetKeyDown(KeyCode::Escape); }
 };

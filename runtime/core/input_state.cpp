@@ -99,6 +99,23 @@ void InputState::EndTouch(int fingerId, Vector2 p, bool canceled) {
         }
 }
 
+std::string InputState::ControlKey(std::string_view name, InputDevice device, int side) {
+    std::string key(name);
+    key += '\x1f';
+    key += static_cast<char>('0' + static_cast<int>(device));
+    key += side > 0 ? '+' : side < 0 ? '-' : '=';
+    return key;
+}
+
+void InputState::SetControlName(std::string_view name, InputDevice device, int side, std::string text) {
+    controlNames_[ControlKey(name, device, side)] = std::move(text);
+}
+
+std::string InputState::ControlName(std::string_view name, InputDevice device, int side) const {
+    auto it = controlNames_.find(ControlKey(name, device, side));
+    return it == controlNames_.end() ? std::string() : it->second;
+}
+
 void InputState::ReleaseAll() {
     for (auto& [name, b] : buttons_) {
         b.parts.clear();
@@ -198,6 +215,10 @@ bool Input::GetMouseButton(int b) { return state() && state()->Mouse(b); }
 bool Input::GetMouseButtonDown(int b) { return state() && state()->MouseDown(b); }
 bool Input::GetMouseButtonUp(int b) { return state() && state()->MouseUp(b); }
 Vector2 Input::mousePosition() { return state() ? state()->mousePosition() : Vector2{}; }
+InputDevice Input::lastDevice() { return state() ? state()->lastDevice() : InputDevice::None; }
+std::string Input::ControlName(std::string_view name, InputDevice device, int side) {
+    return state() ? state()->ControlName(name, device, side) : std::string();
+}
 int Input::touchCount() { return state() ? static_cast<int>(state()->touches().size()) : 0; }
 Touch Input::GetTouch(int i) {
     if (!state() || i < 0 || i >= touchCount()) return {};

@@ -41,6 +41,11 @@ public:
     void MoveTouch(int fingerId, Vector2 position);
     void EndTouch(int fingerId, Vector2 position, bool canceled = false);
     void ConfigureAxis(std::string_view name, AxisSettings s);
+    // The kind of device the last input came from (devices call it as their events arrive).
+    void SetLastDevice(InputDevice d) { lastDevice_ = d; }
+    // What a device calls the control bound to a name (see Input::ControlName); set once by the
+    // devices from their bindings.
+    void SetControlName(std::string_view name, InputDevice device, int side, std::string text);
     // Releases every held button and zeroes every axis (focus loss, scene tests).
     void ReleaseAll();
 
@@ -60,6 +65,8 @@ public:
     bool MouseDown(int b) const { return b >= 0 && b < 3 && mouse_[static_cast<size_t>(b)].down; }
     bool MouseUp(int b) const { return b >= 0 && b < 3 && mouse_[static_cast<size_t>(b)].up; }
     Vector2 mousePosition() const { return mousePosition_; }
+    InputDevice lastDevice() const { return lastDevice_; }
+    std::string ControlName(std::string_view name, InputDevice device, int side) const;
     const std::vector<Touch>& touches() const { return frameTouches_; }
 
 private:
@@ -93,6 +100,7 @@ private:
     template <class V>
     using Map = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
 
+    static std::string ControlKey(std::string_view name, InputDevice device, int side);
     Axis_& axis(std::string_view name);
     Latch& button(std::string_view name);
 
@@ -101,6 +109,8 @@ private:
     std::array<Latch, static_cast<size_t>(KeyCode::Count)> keys_{};
     std::array<Latch, 3> mouse_{};
     Vector2 mousePosition_;
+    InputDevice lastDevice_ = InputDevice::None;
+    Map<std::string> controlNames_;  // by ControlKey
     std::vector<TouchTrack> tracks_;
     std::vector<Touch> frameTouches_;
 };

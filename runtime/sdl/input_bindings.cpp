@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/engine/json_content.h"
 
@@ -149,6 +150,84 @@ const char* KeyCodeName(KeyCode key) {
         case KeyCode::Count: break;
     }
     return "?";
+}
+
+namespace {
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+const char* StickName(int axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+        case SDL_CONTROLLER_AXIS_LEFTY: return "LEFT STICK";
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+        case SDL_CONTROLLER_AXIS_RIGHTY: return "RIGHT STICK";
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "LEFT TRIGGER";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "RIGHT TRIGGER";
+        default: return "";
+    }
+}
+}  // namespace
+
+std::string ControlText(const ButtonBinding& b) {
+    switch (b.kind) {
+        case ButtonBinding::Kind::Key: return Upper(SDL_GetScancodeName(static_cast<SDL_Scancode>(b.code)));
+        case ButtonBinding::Kind::MouseButton:
+            switch (b.code) {
+                case SDL_BUTTON_LEFT: return "LEFT MOUSE BUTTON";
+                case SDL_BUTTON_RIGHT: return "RIGHT MOUSE BUTTON";
+                case SDL_BUTTON_MIDDLE: return "MIDDLE MOUSE BUTTON";
+                default: return "MOUSE BUTTON " + std::to_string(b.code);
+            }
+        case ButtonBinding::Kind::ControllerButton:
+            switch (b.code) {
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LEFT BUMPER";
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RIGHT BUMPER";
+                case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "LEFT STICK BUTTON";
+                case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "RIGHT STICK BUTTON";
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: return "D-PAD UP";
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "D-PAD DOWN";
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "D-PAD LEFT";
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "D-PAD RIGHT";
+                default: {
+                    const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b.code));
+                    return Upper(n ? n : "");
+                }
+            }
+        case ButtonBinding::Kind::ControllerAxis: return StickName(b.code);
+    }
+    return "";
+}
+
+std::string ControlText(const AxisBinding& b, int side) {
+    switch (b.kind) {
+        case AxisBinding::Kind::Buttons: {
+            const std::string neg = b.negative.empty() ? "" : ControlText(b.negative.front());
+            const std::string pos = b.positive.empty() ? "" : ControlText(b.positive.front());
+            return side > 0 ? pos : side < 0 ? neg : neg + "/" + pos;
+        }
+        case AxisBinding::Kind::ControllerAxis: return StickName(b.axis);
+        case AxisBinding::Kind::Mouse: return b.mouse == AxisBinding::MouseAxis::Wheel ? "MOUSE WHEEL" : "MOUSE";
+    }
+    return "";
+}
+
+InputDevice DeviceOf(const ButtonBinding& b) {
+    return b.kind == ButtonBinding::Kind::Key || b.kind == ButtonBinding::Kind::MouseButton ? InputDevice::KeyboardMouse
+                                                                                          : InputDevice::Controller;
+}
+
+InputDevice DeviceOf(const AxisBinding& b) {
+    switch (b.kind) {
+        case AxisBinding::Kind::Buttons: {
+            const auto& any = b.positive.empty() ? b.negative : b.positive;
+            return any.empty() ? InputDevice::None : DeviceOf(any.front());
+        }
+        case AxisBinding::Kind::ControllerAxis: return InputDevice::Controller;
+        case AxisBinding::Kind::Mouse: return InputDevice::KeyboardMouse;
+    }
+    return InputDevice::None;
 }
 
 bool InputBindings::Parse(std::string_view text, std::string_view fileName, InputBindings& out, std::string& error) {

@@ -57,4 +57,11 @@ struct InputBindings {
 
 const char* KeyCodeName(KeyCode key);
 
+// What a player calls a bound control ("W", "LEFT MOUSE BUTTON", "RIGHT TRIGGER", "LEFT STICK"),
+// and the kind of device it is on.
+std::string ControlText(const ButtonBinding& b);
+std::string ControlText(const AxisBinding& b, int side);  // side: +1, -1, or 0 for the whole axis
+InputDevice DeviceOf(const ButtonBinding& b);
+InputDevice DeviceOf(const AxisBinding& b);
+
 }  // namespace engine

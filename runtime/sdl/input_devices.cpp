@@ -5,6 +5,7 @@
 
 #include "platform/engine/app.h"
 #include "platform/engine/cursor.h"
+#include "platform/engine/settings.h"
 #include "runtime/core/context.h"
 #include "runtime/core/input_state.h"
 
@@ -37,7 +38,27 @@ std::unique_ptr<SdlInputDevices> SdlInputDevices::Create(const std::string& bind
     return devices;
 }
 
-SdlInputDevices::SdlInputDevices(InputBindings bindings) : bindings_(std::move(bindings)) { Index(); }
+SdlInputDevices::SdlInputDevices(InputBindings bindings) : bindings_(std::move(bindings)) {
+    Index();
+    if (InputState* s = State()) PublishControlNames(*s);
+}
+
+// The first binding of each kind of device names the control in hints.
+void SdlInputDevices::PublishControlNames(InputState& state) {
+    namesPublished_ = true;
+    constexpr InputDevice kDevices[] = {InputDevice::KeyboardMouse, InputDevice::Controller};
+    for (const auto& axis : bindings_.axes)
+        for (InputDevice d : kDevices) {
+            auto it = std::find_if(axis.bindings.begin(), axis.bindings.end(), [&](const AxisBinding& b) { return DeviceOf(b) == d; });
+            if (it == axis.bindings.end()) continue;
+            for (int side : {-1, 0, 1}) state.SetControlName(axis.name, d, side, ControlText(*it, side));
+        }
+    for (const auto& button : bindings_.buttons)
+        for (InputDevice d : kDevices) {
+            auto it = std::find_if(button.bindings.begin(), button.bindings.end(), [&](const ButtonBinding& b) { return DeviceOf(b) == d; });
+            if (it != button.bindings.end()) state.SetControlName(button.name, d, 0, ControlText(*it));
+        }
+}
 
 SdlInputDevices::~SdlInputDevices() {
     const SdlEventHandler* self = this;
@@ -279,6 +300,7 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
             if (e.key.repeat) return;
             const auto code = static_cast<size_t>(e.key.keysym.scancode);
             if (code >= keys_.size()) return;
+            if (state && e.type == SDL_KEYDOWN) state->SetLastDevice(InputDevice::KeyboardMouse);
             keys_[code] = e.type == SDL_KEYDOWN;
             Refresh(byKey_[code]);
             return;
@@ -287,8 +309,14 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
             UpdateWindowSize(windowKnown_ ? 0 : e.motion.windowID);
             if (state) state->SetMousePosition(ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             if (e.motion.which == SDL_TOUCH_MOUSEID || !state) return;  // a finger turns the view through the look pad
-            for (const Motion& m : motionX_) state->AddAxis(bindings_.axes[static_cast<size_t>(m.axis)].name, static_cast<float>(e.motion.xrel) * m.scale);
-            for (const Motion& m : motionY_) state->AddAxis(bindings_.axes[static_cast<size_t>(m.axis)].name, -static_cast<float>(e.motion.yrel) * m.scale);
+            if (e.motion.xrel != 0 || e.motion.yrel != 0) state->SetLastDevice(InputDevice::KeyboardMouse);
+            // A free pointer is moving towards a button, not aiming: only a locked one turns the view.
+            if (!cursorLocked_) return;
+            const float k = sensitivity_;
+            for (const Motion& m : motionX_)
+                state->AddAxis(bindings_.axes[static_cast<size_t>(m.axis)].name, static_cast<float>(e.motion.xrel) * m.scale * k);
+            for (const Motion& m : motionY_)
+                state->AddAxis(bindings_.axes[static_cast<size_t>(m.axis)].name, -static_cast<float>(e.motion.yrel) * m.scale * k);
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -300,6 +328,7 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
                 if (int b = EngineMouseButton(e.button.button); b >= 0) state->SetMouseButton(b, down);
             }
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button >= mouse_.size()) return;
+            if (state && down) state->SetLastDevice(InputDevice::KeyboardMouse);
             if (down && e.button.button == SDL_BUTTON_LEFT && capturedByUi_ && capturedByUi_(-1)) return;  // a click on a UI button is the UI's
             mouse_[e.button.button] = down;
             Refresh(byMouse_[e.button.button]);
@@ -307,6 +336,7 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID || !state) return;
+            state->SetLastDevice(InputDevice::KeyboardMouse);
             float notches = e.wheel.preciseY;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             for (const Motion& m : wheel_) state->AddAxis(bindings_.axes[static_cast<size_t>(m.axis)].name, notches * m.scale);
@@ -320,6 +350,7 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
             if (slot < 0 || !state) return;
             const Vector2 p = NormalizedToPixels(e.tfinger.x, e.tfinger.y);
             if (e.type == SDL_FINGERDOWN) {
+                state->SetLastDevice(InputDevice::Touch);
                 state->BeginTouch(slot, p);
             } else if (e.type == SDL_FINGERMOTION) {
                 state->MoveTouch(slot, p);
@@ -338,6 +369,8 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION: {
             if (e.caxis.axis >= SDL_CONTROLLER_AXIS_MAX) return;
             PadFor(e.caxis.which).axes[e.caxis.axis] = AxisValue(e.caxis.value);
+            // A resting stick drifts a little; a push is use.
+            if (state && std::abs(AxisValue(e.caxis.value)) > 0.5f) state->SetLastDevice(InputDevice::Controller);
             Refresh(byPadAxis_[e.caxis.axis]);
             return;
         }
@@ -345,6 +378,7 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return;
             PadFor(e.cbutton.which).buttons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (state && e.type == SDL_CONTROLLERBUTTONDOWN) state->SetLastDevice(InputDevice::Controller);
             Refresh(byPadButton_[e.cbutton.button]);
             return;
         }
@@ -360,7 +394,14 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void SdlInputDevices::PollInput(InputState&) {
+double SdlInputDevices::SensitivitySetting() {
+    const double v = PlayerSettings::GetNumber(kSensitivityMember).value_or(1);
+    return std::clamp(v, kMinSensitivity, kMaxSensitivity);
+}
+
+void SdlInputDevices::PollInput(InputState& state) {
+    if (!namesPublished_) PublishControlNames(state);
+    sensitivity_ = static_cast<float>(SensitivitySetting());
     const bool want = Cursor::locked();
     if (want == cursorLocked_) return;
     cursorLocked_ = want;
@@ -368,6 +409,20 @@ void SdlInputDevices::PollInput(InputState&) {
         cursorFailureLogged_ = true;
         Debug::LogWarning(std::string("input: cannot lock the mouse cursor: ") + SDL_GetError());
     }
+    if (want) {
+        // Motion still queued from before the lock was made while the pointer was free.
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+        return;
+    }
+    // Freed for a dialog: the pointer comes back in the middle of the window, never over a
+    // button it happened to be left on while hidden.
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (!window) window = SDL_GetKeyboardFocus();
+    if (!window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_WarpMouseInWindow(window, w / 2, h / 2);
+    state.SetMousePosition(ToPixels(static_cast<float>(w / 2), static_cast<float>(h / 2)));
 }
 
 }  // namespace engine

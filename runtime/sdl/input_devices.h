@@ -35,8 +35,15 @@ public:
     SdlInputDevices& operator=(const SdlInputDevices&) = delete;
 
     void HandleEvent(const SDL_Event& event) override;
-    // Applies the cursor lock (relative mouse mode) the game asked for.
+    // Applies the cursor lock (relative mouse mode) the game asked for and reads the mouse
+    // sensitivity setting. Only a locked mouse turns the view; a freed one is put in the middle of
+    // the window.
     void PollInput(InputState& state) override;
+
+    // The player's setting: a factor on the bindings' mouse motion scale (1 = as bound).
+    static constexpr const char* kSensitivityMember = "mouseSensitivity";
+    static constexpr double kMinSensitivity = 0.05, kMaxSensitivity = 20;
+    static double SensitivitySetting();
 
     // Window size in points (mouse coordinates) and pixels (drawable). Read from the window that
     // an event names; tests without a window set it here.
@@ -64,6 +71,7 @@ private:
     };
 
     void Index();
+    void PublishControlNames(InputState& state);
     void AddTargets(const ButtonBinding& b, Target t);
     void Refresh(const std::vector<Target>& targets);
     void RefreshAll();
@@ -99,6 +107,8 @@ private:
     bool windowKnown_ = false;
     bool ownsControllerSubsystem_ = false;
     bool cursorLocked_ = false;
+    float sensitivity_ = 1;
+    bool namesPublished_ = false;
     bool cursorFailureLogged_ = false;
 };
 

@@ -121,8 +121,7 @@ public:
         }
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn into our own framebuffers
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         // OpenGL 3.3 core first; OpenGL ES 3.0 where that is all there is (or first, with
         // QUIVER_GLES=1 set, to try the phone's renderer on the desktop).
         int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
@@ -159,7 +158,7 @@ public:
         }
         SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
         SetWindowIcon();
-        fullscreen_ = options_.fullscreen;
+        if (options_.fullscreen) SetFullscreen(true);
 
         scene_ = std::make_unique<gl::SceneRenderer>();
         if (!scene_->Init(error)) return false;
@@ -270,8 +269,31 @@ public:
 
     bool PointerCapturedByUi(int64_t pointer) const override { return router_.Captured(pointer) || releasing_ == pointer; }
 
+    // Full screen is a borderless window over the whole display, done by hand: SDL's own
+    // full-screen state needs a window manager to carry it out and, without one, reports the
+    // display's size for a window that never changed (the layout is then drawn cropped, and
+    // switching back finds nothing to undo). Moving and sizing a window works with or without one.
     void SetFullscreen(bool on) override {
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+        if (on == fullscreen_) return;
+        if (on) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_Rect display{};
+            const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+            if (SDL_GetDisplayBounds(index, &display) != 0) {
+                Debug::LogWarning(std::string("window: cannot go full screen: ") + SDL_GetError());
+                return;
+            }
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        fullscreen_ = on;
+        Debug::Log(std::string("window: full screen ") + (on ? "on" : "off"));
     }
     bool fullscreen() const override { return fullscreen_; }
     Vector2 drawableSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -291,9 +313,11 @@ private:
         w = std::max(w, 1);
         h = std::max(h, 1);
         if (w == width_ && h == height_) return true;
+        const bool first = width_ == 0;
         width_ = w;
         height_ = h;
         engine_.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        if (!first) Debug::Log("window: drawing at " + std::to_string(w) + "x" + std::to_string(h));
         return true;
     }
 
@@ -511,6 +535,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lastShown_;
     bool overlay_ = false;
     char overlayText_[320] = "";
+    SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before it went full screen
     ui::PointerRouter router_;
     std::vector<SdlEventHandler*> handlers_;
     FrameStats stats_;

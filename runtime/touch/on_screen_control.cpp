@@ -72,9 +72,20 @@ bool OnScreenControl::TryTake(int pointer, Vector2 p) {
     return true;
 }
 
+// Hidden from a player on a mouse, keyboard or controller: only its look goes (the images), so
+// the game's own showing and hiding of the controls stays as it is, and the first touch brings
+// them back.
+void OnScreenControl::ShowForDevice(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    for (Image* image : gameObject()->GetComponentsInChildren<Image>(true)) image->SetEnabled(shown);
+}
+
 void OnScreenControl::Update() {
     const InputState* in = detail::context().input;
     if (!in) return;
+    const InputDevice device = in->lastDevice();
+    ShowForDevice(device == InputDevice::None || device == InputDevice::Touch);
     const auto& touches = in->touches();
     if (pointer_ != kNoPointer) {
         bool down = false;
@@ -101,7 +112,7 @@ void OnScreenControl::Update() {
     for (const Touch& t : touches)
         if (t.phase == TouchPhase::Began && TryTake(t.fingerId, t.position)) return;
     // A touch also arrives as a mouse press; with a finger down the mouse is not a pointer of its own.
-    if (touches.empty() && !Cursor::locked() && in->MouseDown(0)) TryTake(kMousePointer, in->mousePosition());
+    if (shown_ && touches.empty() && !Cursor::locked() && in->MouseDown(0)) TryTake(kMousePointer, in->mousePosition());
 }
 
 // ---- the controls ------------------------------------------------------------------------------

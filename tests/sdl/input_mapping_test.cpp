@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/engine/cursor.h"
+#include "platform/engine/settings.h"
 #include "platform/touch.h"
 #include "runtime/sdl/input_devices.h"
 #include "tests/support/harness.h"
@@ -11,6 +14,9 @@
 using namespace engine;
 
 namespace {
+
+// Mouse motion per count, as content/input.json binds it.
+constexpr float kMouseScale = 0.01375f;
 
 std::string ContentFile(const char* name) {
     std::string here = __FILE__;
@@ -193,6 +199,8 @@ TEST_F(InputMapping, ControllerTriggerAndDpad) {
 }
 
 TEST_F(InputMapping, MouseButtonsPositionMotionAndWheel) {
+    Cursor::SetLocked(true);  // in play: the mouse aims
+    devices->PollInput(h.input());
     Send(MouseButton(SDL_BUTTON_LEFT, true, 100, 40));
     Send(MouseMotion(110, 45, 10, 5));
     SDL_Event wheel{};
@@ -204,14 +212,119 @@ TEST_F(InputMapping, MouseButtonsPositionMotionAndWheel) {
     EXPECT_TRUE(Input::GetButton("Fire"));
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::mousePosition(), (Vector2{220, 990}));  // pixels, from the lower left
-    EXPECT_NEAR(Axis("Mouse X"), 1.0f, 1e-5f);
-    EXPECT_NEAR(Axis("Mouse Y"), -0.5f, 1e-5f);  // moved down the screen
+    EXPECT_NEAR(Axis("Mouse X"), 10 * kMouseScale, 1e-5f);
+    EXPECT_NEAR(Axis("Mouse Y"), -5 * kMouseScale, 1e-5f);  // moved down the screen
     EXPECT_NEAR(Axis("Mouse Scroll Wheel"), 0.2f, 1e-5f);
     h.Step();  // no motion since
     EXPECT_EQ(Axis("Mouse X"), 0);
     Send(MouseButton(SDL_BUTTON_LEFT, false, 110, 45));
     h.Step();
     EXPECT_FALSE(Input::GetButton("Fire"));
+    Cursor::SetLocked(false);
+}
+
+TEST_F(InputMapping, OnlyALockedMouseTurnsTheView) {
+    // A free pointer on its way to a dialog's button: its position follows, the view does not.
+    Cursor::SetLocked(false);
+    devices->PollInput(h.input());
+    Send(MouseMotion(300, 200, 40, 30));
+    h.Step();
+    EXPECT_EQ(Axis("Mouse X"), 0);
+    EXPECT_EQ(Axis("Mouse Y"), 0);
+    EXPECT_EQ(Input::mousePosition(), (Vector2{600, 680}));
+    EXPECT_EQ(Input::lastDevice(), InputDevice::KeyboardMouse);
+
+    // Motion that arrives before the lock is applied (the frame the dialog closes) is dropped too.
+    Cursor::SetLocked(true);
+    Send(MouseMotion(320, 200, 20, 0));
+    h.Step();
+    EXPECT_EQ(Axis("Mouse X"), 0);
+    devices->PollInput(h.input());
+    Send(MouseMotion(321, 200, 1, 0));
+    h.Step();
+    EXPECT_NEAR(Axis("Mouse X"), kMouseScale, 1e-7f);
+    Cursor::SetLocked(false);
+}
+
+TEST_F(InputMapping, SensitivityIsASettingAndSingleCountsAddUp) {
+    // Unzoomed, one count turns the kit's 4 degrees per unit times the scale: a desktop shooter's
+    // 0.05-0.07 degrees.
+    EXPECT_GE(kMouseScale * 4, 0.05f);
+    EXPECT_LE(kMouseScale * 4, 0.07f);
+
+    struct Case {
+        std::optional<double> setting;
+        float factor;
+    };
+    const Case cases[] = {{std::nullopt, 1}, {0.5, 0.5f}, {2.5, 2.5f}, {0, 0.05f}, {1000, 20}};
+    Cursor::SetLocked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? std::to_string(*c.setting) : "unset");
+        if (c.setting)
+            PlayerSettings::SetNumber(SdlInputDevices::kSensitivityMember, *c.setting);
+        else
+            PlayerSettings::Remove(SdlInputDevices::kSensitivityMember);
+        devices->PollInput(h.input());
+        // A slow hand: 600 single counts over a frame, none of them lost to rounding.
+        for (int i = 0; i < 600; ++i) Send(MouseMotion(400, 300, 1, 0));
+        h.Step();
+        EXPECT_NEAR(Axis("Mouse X"), 600 * kMouseScale * c.factor, 1e-3f);
+    }
+    PlayerSettings::Remove(SdlInputDevices::kSensitivityMember);
+    Cursor::SetLocked(false);
+}
+
+TEST_F(InputMapping, ControlsAreNamedAsBoundPerDevice) {
+    struct Case {
+        const char* name;
+        InputDevice device;
+        int side;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Fire", InputDevice::KeyboardMouse, 0, "LEFT MOUSE BUTTON"},
+        {"Zoom", InputDevice::KeyboardMouse, 0, "RIGHT MOUSE BUTTON"},
+        {"Zoom", InputDevice::Controller, 0, "LEFT TRIGGER"},
+        {"Xbox R Trigger", InputDevice::Controller, 0, "RIGHT TRIGGER"},
+        {"Joystick Move Y", InputDevice::KeyboardMouse, 1, "W"},
+        {"Joystick Move X", InputDevice::KeyboardMouse, -1, "A"},
+        {"Joystick Move X", InputDevice::KeyboardMouse, 0, "A/D"},
+        {"Joystick Move X", InputDevice::Controller, 0, "LEFT STICK"},
+        {"Joystick Look X", InputDevice::Controller, 0, "RIGHT STICK"},
+        {"Mouse X", InputDevice::KeyboardMouse, 0, "MOUSE"},
+        {"Sprint", InputDevice::KeyboardMouse, 0, "LEFT SHIFT"},
+        {"Mouse X", InputDevice::Controller, 0, ""},
+        {"Fire", InputDevice::Touch, 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Input::ControlName(c.name, c.device, c.side), c.text) << c.name;
+
+    // A player who moved walking to the arrow keys and firing to a key reads those.
+    InputBindings rebound;
+    std::string error;
+    ASSERT_TRUE(InputBindings::Parse(R"({"axes": {"Joystick Move Y": [{"negative": [{"key": "Down"}], "positive": [{"key": "Up"}]}]},
+                                         "buttons": {"Fire": [{"key": "Left Ctrl"}, {"mouseButton": "left"}]}, "keys": {}})",
+                                     "rebound.json", rebound, error))
+        << error;
+    SdlInputDevices reboundDevices(std::move(rebound));
+    EXPECT_EQ(Input::ControlName("Joystick Move Y", InputDevice::KeyboardMouse, 1), "UP");
+    EXPECT_EQ(Input::ControlName("Fire", InputDevice::KeyboardMouse), "LEFT CTRL");
+}
+
+TEST_F(InputMapping, TheLastDeviceUsedIsKnown) {
+    EXPECT_EQ(Input::lastDevice(), InputDevice::None);
+    const std::pair<SDL_Event, InputDevice> steps[] = {
+        {Key(SDL_SCANCODE_W, true), InputDevice::KeyboardMouse},
+        {Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), InputDevice::Touch},
+        {PadAxis(1, SDL_CONTROLLER_AXIS_LEFTX, 2000), InputDevice::Touch},  // a resting stick's drift
+        {PadAxis(1, SDL_CONTROLLER_AXIS_LEFTX, 30000), InputDevice::Controller},
+        {MouseButton(SDL_BUTTON_LEFT, true, 10, 10, SDL_TOUCH_MOUSEID), InputDevice::Controller},  // a touch's echo
+        {MouseButton(SDL_BUTTON_RIGHT, true, 10, 10), InputDevice::KeyboardMouse},
+        {PadButton(1, SDL_CONTROLLER_BUTTON_A, true), InputDevice::Controller},
+    };
+    for (const auto& [event, device] : steps) {
+        Send(event);
+        EXPECT_EQ(Input::lastDevice(), device);
+    }
 }
 
 TEST_F(InputMapping, AClickOnAUiButtonDoesNotFire) {

@@ -170,3 +170,35 @@ TEST_F(TouchControls, MouseWorksTheControlsOnlyWhileTheCursorIsFree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TouchControls, AMouseKeyboardOrControllerPlayerDoesNotSeeThem) {
+    Controls k = Build();
+    auto fireImage = [&] { return k.fire->GetComponent<Image>(); };
+    h.Step();
+    ASSERT_TRUE(fireImage());
+    EXPECT_TRUE(fireImage()->enabled()) << "no device used yet";
+    for (InputDevice d : {InputDevice::KeyboardMouse, InputDevice::Controller}) {
+        h.input().SetLastDevice(d);
+        h.Step();
+        EXPECT_FALSE(fireImage()->enabled());
+        EXPECT_FALSE(k.stick->gameObject()->GetComponentInChildren<Image>()->enabled());
+    }
+    // Hidden controls take no mouse press either.
+    h.input().SetLastDevice(InputDevice::KeyboardMouse);
+    h.input().SetMousePosition({1720, 200});
+    h.input().SetMouseButton(0, true);
+    h.Step(2);
+    EXPECT_FALSE(k.fire->held());
+    EXPECT_FALSE(Input::GetButton("Fire"));
+    h.input().SetMouseButton(0, false);
+    // A touch brings them back, and works them.
+    h.input().SetLastDevice(InputDevice::Touch);
+    h.input().BeginTouch(0, {1720, 200});
+    h.Step(2);
+    EXPECT_TRUE(fireImage()->enabled());
+    EXPECT_TRUE(k.fire->held());
+}
+
+}  // namespace
