@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aiming/level_link.h"
+#include "platform/engine/cursor.h"
 
 namespace quiver {
 
@@ -21,7 +22,12 @@ Vector2 InputControl::ApplyDeadzone(Vector2 v, float zone) {
 }
 
 void InputControl::SliderControl(float value) {
-    if (fps::Weapon* w = CurrentWeapon()) w->zoomFOV = 20 - 10 * value;
+    const float fov = 20 - 10 * value;
+    if (sliderFOV_ >= 0) {  // the close zoom is held: the slider's view comes back when it is let go
+        sliderFOV_ = fov;
+        return;
+    }
+    if (fps::Weapon* w = CurrentWeapon()) w->zoomFOV = fov;
 }
 
 engine::Routine InputControl::DisableFireOverride() {
@@ -46,6 +52,53 @@ fps::Weapon* InputControl::CurrentWeapon() const {
         weapons->currentWeapon >= static_cast<int>(weapons->weaponOrder.size()))
         return nullptr;
     return weapons->weaponOrder[static_cast<size_t>(weapons->currentWeapon)];
+}
+
+// A forced release reads as let go until it is cleared; one clearing routine at a time is enough,
+// since each would clear the same flag. After it the fire control must be let go once: a draw held
+// on past the breath fires once, not again every second.
+void InputControl::ReadFire() {
+    const bool held = Input::GetAxisRaw("Xbox R Trigger") > 0.1f || Input::GetButton("Fire");
+    if (overrideFire) {
+        fireHold = false;
+        awaitFireRelease_ = true;
+        if (!overrideClearPending_) StartRoutine(DisableFireOverride());
+    } else if (awaitFireRelease_ && held) {
+        fireHold = false;
+    } else if (held) {
+        fireHold = true;
+        fpsPlayer->swayDirection = fpsPlayer->swayDirection > 1 ? -1.f : 1.f;
+    } else {
+        fireHold = false;
+        awaitFireRelease_ = false;
+    }
+}
+
+// The bow zooms while the fire control is held and shoots when it is let go. On a desktop the
+// wheel steps the zoom slider while drawing, and "Zoom" holds the closest zoom.
+void InputControl::ReadZoom() {
+    zoomHold = fireHold;
+    const bool closeZoom = Input::GetButton("Zoom");
+    const bool zoomed = fireHold || closeZoom;
+    if (fps::Player* p = level_link::LevelPlayer())
+        p->zoomed = zoomed;
+    else
+        fpsPlayer->zoomed = zoomed;
+    if (slider) slider->SetActive(zoomHold);
+
+    auto* bar = slider ? slider->GetComponent<engine::Slider>() : nullptr;
+    const float wheel = Input::GetAxisRaw("Mouse Scroll Wheel");
+    if (zoomHold && bar && wheel != 0) bar->SetNormalizedValue(bar->normalizedValue() + wheel * wheelZoomStep);
+
+    fps::Weapon* w = CurrentWeapon();
+    if (!w) return;
+    if (closeZoom) {
+        if (sliderFOV_ < 0) sliderFOV_ = w->zoomFOV;
+        w->zoomFOV = closeZoomFOV;
+    } else if (sliderFOV_ >= 0) {
+        w->zoomFOV = sliderFOV_;
+        sliderFOV_ = -1;
+    }
 }
 
 void InputControl::ReadDpad(float axis, bool& positiveHold, bool& negativeHold, bool& positivePress,
@@ -86,32 +139,18 @@ void InputControl::Update() {
     moveX = std::clamp(moveXButton + moveInput.x, -1.f, 1.f);
     moveY = std::clamp(moveYButton + moveInput.y, -1.f, 1.f);
 
-    const float mouseX = Input::GetAxisRaw("Mouse X");
-    const float mouseY = Input::GetAxisRaw("Mouse Y");
-    if (level_link::LookInputAllowed() && (SwipeEnabled || (mouseX != 0 && mouseY != 0))) {
+    // The mouse (and a swipe, which arrives as mouse motion) turns the view only while the level
+    // holds the pointer: motion made on the way to a dialog's button is not aiming.
+    const bool pointerFree = !engine::Cursor::locked();
+    const float mouseX = pointerFree ? 0.f : Input::GetAxisRaw("Mouse X");
+    const float mouseY = pointerFree ? 0.f : Input::GetAxisRaw("Mouse Y");
+    if (level_link::LookInputAllowed() && (SwipeEnabled || (mouseX != 0 && mouseY != 0) || pointerFree)) {
         lookX = mouseX + lookInput.x;
         lookY = mouseY + lookInput.y;
     }
 
-    // Fire. A forced release reads as let go until it is cleared; one clearing routine at a time
-    // is enough, since each would clear the same flag.
-    if (overrideFire) {
-        fireHold = false;
-        if (!overrideClearPending_) StartRoutine(DisableFireOverride());
-    } else if (Input::GetAxisRaw("Xbox R Trigger") > 0.1f || Input::GetButton("Fire")) {
-        fireHold = true;
-        fpsPlayer->swayDirection = fpsPlayer->swayDirection > 1 ? -1.f : 1.f;
-    } else {
-        fireHold = false;
-    }
-
-    // The bow zooms while the fire control is held and shoots when it is let go.
-    zoomHold = fireHold;
-    if (fps::Player* p = level_link::LevelPlayer())
-        p->zoomed = fireHold;
-    else
-        fpsPlayer->zoomed = fireHold;
-    if (slider) slider->SetActive(zoomHold);
+    ReadFire();
+    ReadZoom();
 
     ReadDpad(Input::GetAxis("Xbox Dpad X"), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
              xboxDpadLeftPress, xbdpRstate, xbdpLstate);

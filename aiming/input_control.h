@@ -15,6 +15,12 @@ public:
     bool SwipeEnabled = true;            // look input applies even when only one mouse axis moves
     engine::GameObject* slider = nullptr;  // zoom slider, shown while the fire control is held
     bool overrideFire = false;           // forced release asked for (by the breath meter)
+    // While drawing, the wheel moves the zoom slider this far (0..1 over its range) per unit of
+    // "Mouse Scroll Wheel": bound at 0.1 a notch, eight notches cross the whole range.
+    float wheelZoomStep = 1.25f;
+    // The zoomed field of view while "Zoom" (the right mouse button) is held, degrees: the
+    // slider's closest.
+    float closeZoomFOV = 10;
 
     // The look stick's response curve for one axis: a·|a|, scaled to the frame time at 60 fps.
     static float AccelerateInput(float input);
@@ -31,11 +37,15 @@ public:
     void OnDisable() override;
 
 private:
+    void ReadFire();
+    void ReadZoom();
     void ReadDpad(float axis, bool& positiveHold, bool& negativeHold, bool& positivePress, bool& negativePress,
                   bool& positiveLatch, bool& negativeLatch);
     fps::Weapon* CurrentWeapon() const;
 
     bool overrideClearPending_ = false;
+    bool awaitFireRelease_ = false;  // a forced release happened: the next draw needs a new press
+    float sliderFOV_ = -1;           // the slider's field of view, kept while the close zoom is held
 };
 
 }  // namespace quiver

@@ -38,14 +38,38 @@ TEST(BowShot, HoldingFireThroughTheWholeBreathReleasesTheShot) {
     EXPECT_TRUE(rig.input->overrideFire);
     EXPECT_FALSE(rig.input->fireHold);
 
-    // Still held: the bow stays let go until a second after the breath ran out.
+    // Still held: the bow stays let go for a second after the breath ran out, and after that
+    // the next draw waits for a new press.
     rig.h.StepSeconds(0.8);
     EXPECT_FALSE(rig.rig.bow->drawing());
     rig.h.StepSeconds(0.3);
     EXPECT_FALSE(rig.input->overrideFire);
     rig.h.Step(2);
-    EXPECT_TRUE(rig.rig.bow->drawing()) << "the next draw begins";
+    EXPECT_FALSE(rig.rig.bow->drawing()) << "fire was never let go";
+    rig.h.Hold("Fire", false);
+    rig.h.Step();
+    rig.h.Hold("Fire");
+    rig.h.Step(2);
+    EXPECT_TRUE(rig.rig.bow->drawing()) << "a new press draws again";
     EXPECT_TRUE(rig.aiming->activeSelf());
+}
+
+// A player who keeps the button down long past the breath: one arrow, however long the hold.
+TEST(BowShot, AHoldPastTheBreathFiresOnce) {
+    LevelRig rig({.drawTime = 1, .holdTime = 1, .arrows = 10});
+    const int ammoBefore = rig.rig.bow->ammo;
+    rig.h.Hold("Fire");
+    rig.h.StepSeconds(9);
+    EXPECT_EQ(rig.rig.bow->ammo, ammoBefore - 1);
+    EXPECT_FALSE(rig.rig.bow->drawing());
+    rig.h.Hold("Fire", false);
+    rig.h.StepSeconds(0.6);  // the next arrow is nocked
+    EXPECT_EQ(rig.rig.bow->ammo, ammoBefore - 1) << "letting go of a released draw shoots nothing";
+    rig.h.Hold("Fire");
+    rig.h.StepSeconds(1.2);
+    rig.h.Hold("Fire", false);
+    rig.h.Step(2);
+    EXPECT_EQ(rig.rig.bow->ammo, ammoBefore - 2) << "the next press draws and shoots";
 }
 
 TEST(BowShot, ClosingTheAimingDisplayRunsTheArrowCheck) {
@@ -84,14 +108,18 @@ TEST(BowShot, LookInputFollowsTheControllersSwitch) {
     EXPECT_FLOAT_EQ(rig.input->lookX, 0.3f) << "kept while look input is off";
 
     rig.controller->allowMouseInput = true;
+    rig.h.Step();  // the level takes the pointer back
+    rig.h.Step();
+    EXPECT_FLOAT_EQ(rig.input->lookX, 0.9f);
     rig.input->SwipeEnabled = false;
     rig.h.SetAxis("Mouse Y", 0);
+    rig.h.SetAxis("Mouse X", 0.4f);
     rig.h.Step();
-    EXPECT_FLOAT_EQ(rig.input->lookX, 0.3f) << "one axis alone is not enough without swiping";
+    EXPECT_FLOAT_EQ(rig.input->lookX, 0.9f) << "one axis alone is not enough without swiping";
     rig.h.SetAxis("Mouse Y", 0.1f);
     rig.h.SetAxis("Joystick Look X", 0.5f);
     rig.h.Step();
-    EXPECT_NEAR(rig.input->lookX, 0.9f + 0.0625f, 1e-5f);
+    EXPECT_NEAR(rig.input->lookX, 0.4f + 0.0625f, 1e-5f);
     EXPECT_FLOAT_EQ(rig.input->lookY, 0.1f);
 }
 

@@ -114,7 +114,7 @@ TEST(InputControl, HoldingFireZoomsAndShowsTheSlider) {
     EXPECT_TRUE(rig.input->fireHold);
 }
 
-TEST(InputControl, AForcedReleaseReadsFireAsLetGoForOneSecond) {
+TEST(InputControl, AForcedReleaseReadsFireAsLetGoForOneSecondAndUntilANewPress) {
     InputRig rig;
     rig.h.Hold("Fire");
     rig.h.Step();
@@ -128,7 +128,43 @@ TEST(InputControl, AForcedReleaseReadsFireAsLetGoForOneSecond) {
     rig.h.StepSeconds(0.15);
     EXPECT_FALSE(rig.input->overrideFire);
     rig.h.Step();
+    EXPECT_FALSE(rig.input->fireHold) << "held through the release: not a new draw";
+    rig.h.Hold("Fire", false);
+    rig.h.Step();
+    rig.h.Hold("Fire");
+    rig.h.Step();
     EXPECT_TRUE(rig.input->fireHold) << "the player can draw again";
+}
+
+TEST(InputControl, WhileDrawingTheWheelStepsTheSliderAndTheRightButtonHoldsTheClosestZoom) {
+    InputRig rig;
+    auto* bar = rig.slider->GetComponent<Slider>();
+    bar->onValueChanged.AddListener([&rig](float v) { rig.input->SliderControl(v); });
+    rig.h.input().AddAxis("Mouse Scroll Wheel", 0.1f);
+    rig.h.Step();
+    EXPECT_EQ(bar->value(), 0) << "not drawing: the wheel leaves the zoom alone";
+
+    rig.h.Hold("Fire");
+    rig.h.Step();
+    rig.h.input().AddAxis("Mouse Scroll Wheel", 0.2f);  // two notches away from the player
+    rig.h.Step();
+    EXPECT_NEAR(bar->value(), 0.25f, 1e-5f);
+    EXPECT_NEAR(rig.bow->zoomFOV, 17.5f, 1e-4f) << "the slider follows and zooms";
+    rig.h.input().AddAxis("Mouse Scroll Wheel", -0.1f);
+    rig.h.Step();
+    EXPECT_NEAR(bar->value(), 0.125f, 1e-5f);
+
+    rig.h.Hold("Zoom");
+    rig.h.Step();
+    EXPECT_EQ(rig.bow->zoomFOV, 10);
+    EXPECT_TRUE(rig.player->zoomed);
+    rig.h.Hold("Fire", false);
+    rig.h.Step();
+    EXPECT_TRUE(rig.player->zoomed) << "the right button zooms without a draw too";
+    rig.h.Hold("Zoom", false);
+    rig.h.Step();
+    EXPECT_FALSE(rig.player->zoomed);
+    EXPECT_NEAR(rig.bow->zoomFOV, 18.75f, 1e-4f) << "the slider's zoom comes back";
 }
 
 TEST(InputControl, TheZoomSliderSetsTheWeaponsZoomedFieldOfView) {
