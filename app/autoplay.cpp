@@ -586,6 +586,12 @@ struct Autoplay::Bot {
             }
             return;
         }
+        // A draw the breath ran out on was let go for the player; the next one needs a new press.
+        if (!gun && !weapon->drawing() && now - holdingSince > 0.5) {
+            Button("Fire", false);
+            holding = false;
+            return;
+        }
         Button("Fire", true);
         Zoom(*weapon, distance);
         const bool drawn = gun ? now - holdingSince > 0.3 : weapon->drawing() && weapon->holdTime() >= weapon->maxHoldTime;
