@@ -40,7 +40,26 @@ void Breath::OnEnable() {
     filler_ = StartRoutine(FillerManager());
 }
 
+float Breath::HoldSway() {
+    const double v = engine::PlayerSettings::GetNumber(kHoldSwayMember).value_or(kDefaultHoldSway);
+    return static_cast<float>(std::clamp(v, 0.0, 1.0));
+}
+
+void Breath::SteadyAim(bool steady) {
+    fps::Player* player = level_link::LevelPlayer();
+    fps::CameraController* camera = player ? player->cameraController : nullptr;
+    if (!camera) return;
+    if (steady) {
+        if (kitSway_ < 0) kitSway_ = camera->swayAmount;
+        camera->swayAmount = HoldSway();
+    } else if (kitSway_ >= 0) {
+        camera->swayAmount = kitSway_;
+        kitSway_ = -1;
+    }
+}
+
 void Breath::OnDisable() {
+    SteadyAim(false);
     if (filler_) StopRoutine(filler_);
     filler_ = 0;
     Show(FillerObject, false);
@@ -91,6 +110,7 @@ engine::Routine Breath::BreathingManagement() {
     }
     StartRoutine(PinLeft());
     StartRoutine(PinRight());
+    SteadyAim(true);
 
     const float holdTime = HoldTime();
     float breath = breathFiller ? breathFiller->fillAmount : 1;

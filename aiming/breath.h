@@ -29,6 +29,11 @@ public:
     static constexpr float kPinSweep = 120;
     // The breath meter appears this long after the draw began, and the hold never starts earlier.
     static constexpr double kHoldDelay = 0.75;
+    // Held breath steadies the aim: while the breath meter runs, the zoomed view's sway is the
+    // player's setting (degrees, 0..1) instead of the kit's, small enough to stay on a head.
+    static constexpr const char* kHoldSwayMember = "aimSway";
+    static constexpr float kDefaultHoldSway = 0.04f;
+    static float HoldSway();
 
     Breath() { instance = this; }
 
@@ -42,7 +47,10 @@ private:
     engine::Routine PinRight();
     engine::Routine TurnPin(engine::RectTransform* pin, float direction);
 
+    void SteadyAim(bool steady);
+
     engine::RoutineId filler_ = 0;
+    float kitSway_ = -1;  // the sway the hold replaced, until the draw ends
 };
 
 }  // namespace quiver

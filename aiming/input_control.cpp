@@ -140,8 +140,10 @@ void InputControl::Update() {
     moveY = std::clamp(moveYButton + moveInput.y, -1.f, 1.f);
 
     // The mouse (and a swipe, which arrives as mouse motion) turns the view only while the level
-    // holds the pointer: motion made on the way to a dialog's button is not aiming.
-    const bool pointerFree = !engine::Cursor::locked();
+    // holds the pointer, and held it a frame ago too: motion made on the way to a dialog's button,
+    // up to the frame that takes the pointer, is not aiming.
+    const bool pointerFree = !engine::Cursor::locked() || !pointerWasHeld_;
+    pointerWasHeld_ = engine::Cursor::locked();
     const float mouseX = pointerFree ? 0.f : Input::GetAxisRaw("Mouse X");
     const float mouseY = pointerFree ? 0.f : Input::GetAxisRaw("Mouse Y");
     if (level_link::LookInputAllowed() && (SwipeEnabled || (mouseX != 0 && mouseY != 0) || pointerFree)) {

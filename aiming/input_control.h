@@ -44,7 +44,8 @@ private:
     fps::Weapon* CurrentWeapon() const;
 
     bool overrideClearPending_ = false;
-    bool awaitFireRelease_ = false;  // a forced release happened: the next draw needs a new press
+    bool awaitFireRelease_ = false;
+    bool pointerWasHeld_ = false;  // a forced release happened: the next draw needs a new press
     float sliderFOV_ = -1;           // the slider's field of view, kept while the close zoom is held
 };
 

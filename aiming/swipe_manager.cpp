@@ -1,7 +1,11 @@
 #include "aiming/swipe_manager.h"
 
+#include <cmath>
+
 #include "aiming/breath.h"
+#include "aiming/input_control.h"
 #include "aiming/level_link.h"
+#include "platform/engine/cursor.h"
 #include "store/constants.h"
 
 namespace quiver {
@@ -12,6 +16,17 @@ using engine::Input;
 namespace {
 void Show(GameObject* g, bool shown) {
     if (g) g->SetActive(shown);
+}
+constexpr float kStickDeadzone = 0.2f;  // the input reader's
+
+// How far the view is being turned this frame, in look units (the kit turns a few degrees per
+// unit): mouse motion while the level holds the pointer, and the look stick past its dead zone.
+float LookThisFrame() {
+    float look = 0;
+    if (engine::Cursor::locked()) look += std::abs(Input::GetAxisRaw("Mouse X")) + std::abs(Input::GetAxisRaw("Mouse Y"));
+    const engine::Vector2 stick = InputControl::ApplyDeadzone(
+        {Input::GetAxis("Joystick Look X"), Input::GetAxis("Joystick Look Y")}, kStickDeadzone);
+    return look + std::abs(stick.x) + std::abs(stick.y);
 }
 bool BreathActive() {
     Breath* b = Breath::instance.get();
@@ -70,12 +85,14 @@ void SwipeManager::Update() {
         }
         break;
     case 1: {
-        // The start of a touch counts as a press of the primary mouse button (the devices do not
-        // report touches as mouse presses), a moving first touch as a swipe.
+        // The step asks the player to look around, and advances on a look with whatever is in
+        // hand: on a phone the start of a touch or a swipe, with a mouse a turn of the view, with
+        // a controller a push of the look stick. A click is not a look (it shoots).
         const engine::TouchPhase phase =
             Input::touchCount() > 0 ? Input::GetTouch(0).phase : engine::TouchPhase::Canceled;
-        const bool pressed = Input::GetMouseButtonDown(0) || phase == engine::TouchPhase::Began;
-        if (should && (pressed || phase == engine::TouchPhase::Moved)) {
+        const bool touched = phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved;
+        lookTravel_ += LookThisFrame();
+        if (should && (touched || lookTravel_ >= kLookToAdvance)) {
             should = false;
             StartRoutine(Delay(1));
         }

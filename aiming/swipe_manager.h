@@ -26,6 +26,9 @@ public:
     bool should = true;  // the current tutorial step may still react
     int integer = 0;     // tutorial step: 0 walk, 1 swipe, 2 aim, 3 fire
 
+    // The look step advances once the view has turned this far, in look units: about 4 degrees.
+    static constexpr float kLookToAdvance = 1;
+
     void SwipeManagement(bool value);
     void JoyStickManagement(bool value);
     void FireManagement(bool value);
@@ -43,6 +46,7 @@ private:
     // Waits this long in real time, then acts on the step current at that moment.
     engine::Routine Delay(float seconds);
 
+    float lookTravel_ = 0;
     bool gunLevel_ = false;
     bool fireDelayPending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
                 fail("log-text needs an object path");
                 break;
             }
+        } else if (verb == "log-view") {
+            c.kind = K::LogView;
         } else if (verb == "quit") {
             c.kind = K::Quit;
         } else {
@@ -230,6 +233,20 @@ void ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
         case K::LogUi: {
             std::string line = "ui:";
             for (auto& t : engine::VisibleTexts(engine.screenSize())) line += " \"" + t + "\"";
+            engine::Debug::Log(line);
+            break;
+        }
+        case K::LogView: {
+            // The main camera's heading and pitch in degrees, as a windowed check reads them.
+            const engine::Camera* cam = engine::Camera::main();
+            if (!cam) {
+                ++failures_;
+                engine::Debug::LogError("script line " + std::to_string(c.line) + ": no camera to log the view of");
+                break;
+            }
+            const engine::Vector3 e = cam->transform().eulerAngles();
+            char line[96];
+            std::snprintf(line, sizeof line, "view: yaw %.3f pitch %.3f", e.y, e.x > 180 ? e.x - 360 : e.x);
             engine::Debug::Log(line);
             break;
         }

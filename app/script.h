@@ -26,7 +26,7 @@ class Engine;
 namespace quiver::app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitReal, Frames, Press, Hold, Release, Axis, Key, LogUi, LogText, Quit };
+    enum class Kind { Wait, WaitReal, Frames, Press, Hold, Release, Axis, Key, LogUi, LogText, LogView, Quit };
     Kind kind;
     std::string name;  // path, button, axis or key
     double value = 0;

@@ -178,12 +178,22 @@ void Objective::checkdialogbox() { Show(dialogbox, true); }
 
 // ---- rewarded videos -------------------------------------------------------------------------
 
+// A button that can bring no video says so rather than doing nothing: without the service hub,
+// or when the hub has none to play.
 void Objective::ShowRewardedVideo(RewardType type) {
     rewardType = type;
-    if (CSUtility* hub = CSUtility::Instance())
-        hub->showRewardedVideoAds([] {
+    CSUtility* hub = CSUtility::Instance();
+    if (!hub) {
+        Show(noVideoNote, true);
+        return;
+    }
+    hub->showRewardedVideoAds(
+        [] {
             if (Objective* o = instance.get()) o->RewardedVideoComplete();
-        }, nullptr);
+        },
+        [] {
+            if (Objective* o = instance.get()) Show(o->noVideoNote, true);
+        });
 }
 
 void Objective::WatchVideoToGetArrows() { ShowRewardedVideo(RewardType::MoreArrows); }

@@ -31,6 +31,7 @@ public:
     std::array<engine::GameObject*, 3> starsObjectLevelComplete{};
     engine::GameObject* watchVideoForDoubleCoins = nullptr;
     engine::GameObject* watchVideoToRevivePlayer = nullptr;
+    engine::GameObject* noVideoNote = nullptr;  // shown when a video button finds no video to play
     engine::Image* userPowerFiller = nullptr;
     int userPower = 0, maxUserPower = 0;
     RewardType rewardType = RewardType::MoreArrows;

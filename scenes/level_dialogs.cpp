@@ -126,6 +126,16 @@ void BuildFail(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& obje
     gsh.level_fail = d;
 }
 
+// Over the dialog whose video button was pressed: "+2 ARROWS", REVIVE or the double cash.
+void BuildNoVideo(GameObject* canvas, Objective& objective) {
+    GameObject* d = ui::MakeDialog(canvas, "No Video", {820, 420}, "Window", false);
+    ui::MakeLabel(d, "Text", "NO VIDEO IS AVAILABLE RIGHT NOW.\nPLEASE TRY AGAIN LATER.", Place::Center({0, 50}, {740, 160}),
+                  {.fontSize = 36, .color = Color::white()});
+    ui::MakeTextButton(d, "Ok", "OK", Place::Center({0, -120}, {260, 96}), [d] { d->SetActive(false); });
+    d->SetActive(false);
+    objective.noVideoNote = d;
+}
+
 void BuildComplete(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& objective) {
     GameObject* d = ui::MakeDialog(canvas, "Level Complete", {1300, 900}, "Window", false);
     Title(d, "MISSION COMPLETE", 370);
@@ -203,6 +213,7 @@ void BuildDialogs(Gameplay_Script_Handler& gsh, Objective& objective) {
     BuildNotice(canvas, gsh, objective);
     BuildFail(canvas, gsh, objective);
     BuildComplete(canvas, gsh, objective);
+    BuildNoVideo(canvas, objective);
     BuildRate(canvas, gsh);
     BuildLoading(canvas, gsh);
 }

@@ -4,8 +4,10 @@
 
 #include "aiming/ammo_text.h"
 #include "aiming/breath.h"
+#include "aiming/device_hint.h"
 #include "aiming/input_control.h"
 #include "level/gameplay_script_handler.h"
+#include "level/health_display.h"
 #include "level/objective.h"
 #include "platform/engine/icons.h"
 #include "platform/touch.h"
@@ -28,9 +30,21 @@ constexpr ui::PanelStyle kHudPanel{kPlate, 18};
 Place TopLeft(Vector2 position, Vector2 size) { return {{0, 1}, {0, 1}, {0, 1}, position, size}; }
 Place TopRight(Vector2 position, Vector2 size) { return {{1, 1}, {1, 1}, {1, 1}, position, size}; }
 
-GameObject* Hint(GameObject* parent, const char* name, const char* text, const Place& place) {
+// A tutorial hint; its wording follows the device in hand ("{Fire}" names the control bound to
+// "Fire" on that device).
+struct Wording {
+    const char* touch;
+    const char* keyboardMouse = "";
+    const char* controller = "";
+};
+GameObject* Hint(GameObject* parent, const char* name, const Wording& w, const Place& place) {
     GameObject* panel = ui::MakePanel(parent, name, place, {{0.05f, 0.08f, 0.12f, 0.78f}, 20, {1, 0.82f, 0.3f, 0.8f}, 3});
-    ui::MakeLabel(panel, "Text", text, Place::Fill(14), {.fontSize = 34, .color = Color::white(), .bold = true});
+    Text* label = ui::MakeLabel(panel, "Text", w.touch, Place::Fill(14), {.fontSize = 34, .color = Color::white(), .bold = true});
+    auto* hint = panel->AddComponent<DeviceHint>();
+    hint->text = label;
+    hint->touch = w.touch;
+    hint->keyboardMouse = w.keyboardMouse;
+    hint->controller = w.controller;
     return panel;
 }
 
@@ -55,6 +69,16 @@ void BuildTopBar(Hud& h, Gameplay_Script_Handler& gsh, Objective& objective) {
     auto* ammo = count->gameObject()->AddComponent<AmmoText>();
     ammo->textColor = Color::white();
     h.ammoText = ammo;
+
+    GameObject* health = ui::MakePanel(h.hud, "Health", TopLeft({28, -112}, {420, 64}), kHudPanel);
+    ui::MakeLabel(health, "Label", "HEALTH", Place::Left({16, 0}, {120, 40}), {.fontSize = 22, .color = {1, 1, 1, 0.8f}, .bold = true});
+    auto* healthDisplay = health->AddComponent<HealthDisplay>();
+    healthDisplay->player = gsh.player;
+    healthDisplay->bar = ui::MakeFillBar(health, "Bar", Place::Left({136, 0}, {200, 22}), healthDisplay->barColor);
+    healthDisplay->bar->fillAmount = 1;
+    healthDisplay->value = ui::MakeLabel(health, "Value", "100", Place::Right({-12, 0}, {70, 44}),
+                                         {.fontSize = 30, .color = Color::white(), .alignment = TextAnchor::MiddleRight, .bold = true});
+    h.health = healthDisplay;
 
     GameObject* power = ui::MakePanel(h.hud, "Power", TopRight({-150, -30}, {250, 70}), kHudPanel);
     ui::MakeImage(power, "Icon", Icons::Get(Icon::Power, 96), Place::Left({14, 0}, {50, 50}));
@@ -105,7 +129,8 @@ void BuildAim(Hud& h) {
     breath->FillerObject = draw;
     breath->fillerImg = drawFill;
 
-    GameObject* breathPanel = ui::MakePanel(h.aim, "Breath Meter", Place::Center({0, -170}, {360, 64}), kHudPanel);
+    // Beside the reticle, not under it, where it would cover the target.
+    GameObject* breathPanel = ui::MakePanel(h.aim, "Breath Meter", Place::Center({330, 0}, {360, 64}), kHudPanel);
     ui::MakeLabel(breathPanel, "Label", "BREATH", Place::Left({70, 0}, {120, 40}), {.fontSize = 22, .color = {1, 1, 1, 0.8f}, .bold = true});
     breath->breathFiller = ui::MakeFillBar(breathPanel, "Bar", Place::Right({-110, 0}, {200, 20}), {0.45f, 0.8f, 1, 1});
     breath->breathFiller->fillAmount = 1;
@@ -123,14 +148,25 @@ void BuildAim(Hud& h) {
     h.aim->SetActive(false);  // the bow shows it while a shot is drawn or held
 }
 
+// The hints keep clear of the crosshair, where the player aims, and of each other: the look and
+// aim hints share the slot below the top bar (the first is gone before the second comes), the
+// hold and release hints the one above the bottom (the second replaces the first).
 void BuildTutorialHints(Hud& h) {
     h.tutorial = ui::MakeRect(h.mainCanvas, "Tutorial", Place::Fill());
-    h.walkHint = Hint(h.tutorial, "Walk Hint", "USE THE STICK TO WALK TO THE MARKER", Place::At({0, 0}, {420, 520}, {620, 96}));
-    h.swipeHint = Hint(h.tutorial, "Swipe Hint", "SWIPE TO LOOK AROUND", Place::Center({300, 160}, {560, 96}));
-    h.aimHint = Hint(h.tutorial, "Aim Hint", "TURN TOWARDS THE BANDITS", Place::Center({0, 300}, {620, 96}));
-    h.fireHint = Hint(h.tutorial, "Fire Hint", "HOLD FIRE TO DRAW THE BOW", Place::At({1, 0}, {-420, 470}, {560, 96}));
-    h.holdHint = Hint(h.tutorial, "Hold Hint", "HOLD... WAIT FOR THE ARC TO CLOSE", Place::Center({0, 240}, {660, 96}));
-    h.releaseHint = Hint(h.tutorial, "Release Hint", "RELEASE BEFORE YOUR BREATH RUNS OUT", Place::Center({0, 240}, {700, 96}));
+    const Place top = Place::At({0.5f, 1}, {0, -270}, {760, 96});
+    const Place bottom = Place::At({0.5f, 0}, {0, 230}, {760, 96});
+    h.walkHint = Hint(h.tutorial, "Walk Hint",
+                      {"USE THE STICK TO WALK TO THE MARKER",
+                       "USE {Joystick Move Y+} {Joystick Move X-} {Joystick Move Y-} {Joystick Move X+} TO WALK TO THE MARKER",
+                       "USE THE {Joystick Move X} TO WALK TO THE MARKER"},
+                      Place::At({0, 0}, {90, 430}, {700, 96}));
+    h.swipeHint = Hint(h.tutorial, "Swipe Hint", {"SWIPE TO LOOK AROUND", "MOVE THE {Mouse X} TO LOOK AROUND", "USE THE {Joystick Look X} TO LOOK AROUND"}, top);
+    h.aimHint = Hint(h.tutorial, "Aim Hint", {"TURN TOWARDS THE BANDITS"}, top);
+    h.fireHint = Hint(h.tutorial, "Fire Hint",
+                      {"HOLD FIRE TO DRAW THE BOW", "HOLD {Fire} TO DRAW THE BOW", "HOLD {Xbox R Trigger} TO DRAW THE BOW"},
+                      Place::At({1, 0}, {-40, 600}, {700, 96}));
+    h.holdHint = Hint(h.tutorial, "Hold Hint", {"HOLD... WAIT FOR THE ARC TO CLOSE"}, bottom);
+    h.releaseHint = Hint(h.tutorial, "Release Hint", {"RELEASE BEFORE YOUR BREATH RUNS OUT"}, bottom);
     for (GameObject* g : {h.swipeHint, h.aimHint, h.fireHint, h.holdHint, h.releaseHint}) g->SetActive(false);
     h.tutorial->SetActive(false);
 }
@@ -152,6 +188,11 @@ Hud BuildHud(Gameplay_Script_Handler& gsh, Objective& objective, InputControl* i
 
     BuildAim(h);
     BuildTutorialHints(h);
+
+    // A red edge over everything while a hit's flash lasts.
+    Image* hurt = ui::MakeImage(h.mainCanvas, "Hurt Flash", Icons::Ring(256, 0.5f), Place::Fill(), {0.9f, 0.05f, 0.05f, 0});
+    hurt->raycastTarget = false;
+    h.health->flash = hurt;
 
     GameObject* headShot = ui::MakeRect(h.mainCanvas, "Head Shot", Place::Center({0, 250}, {700, 120}));
     ui::MakeLabel(headShot, "Text", "HEADSHOT!", Place::Fill(), {.fontSize = 86, .color = kGoldText, .bold = true});

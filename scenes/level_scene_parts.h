@@ -13,6 +13,7 @@ class Gameplay_Script_Handler;
 class Objective;
 class InputControl;
 class Breath;
+class HealthDisplay;
 }  // namespace quiver
 
 namespace quiver::level_scene {
@@ -32,6 +33,7 @@ struct Hud {
     Breath* breath = nullptr;
     engine::GameObject* targetCanvas = nullptr;
     fps::AmmoDisplay* ammoText = nullptr;
+    HealthDisplay* health = nullptr;
     // Tutorial hints.
     engine::GameObject* tutorial = nullptr;
     engine::GameObject* walkHint = nullptr;

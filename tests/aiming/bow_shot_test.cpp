@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "level_rig.h"
 #include "store/constants.h"
 
@@ -136,9 +140,9 @@ TEST(BowShot, TheTutorialShowsTheEnemiesAndThenTheFireButton) {
     rig.fireButton->SetActive(false);
 
     sm->EnableFiring();
-    rig.h.input().SetMouseButton(0, true);
+    rig.h.SetAxis("Joystick Look X", 1);  // a look with the stick
     rig.h.Step();
-    rig.h.input().SetMouseButton(0, false);
+    rig.h.SetAxis("Joystick Look X", 0);
     rig.h.StepRealSeconds(1.9);
     EXPECT_FALSE(rig.enemies->activeSelf());
     EXPECT_FALSE(rig.rig.bow->once);
@@ -157,6 +161,48 @@ TEST(BowShot, TheTutorialShowsTheEnemiesAndThenTheFireButton) {
     EXPECT_TRUE(rig.fireButton->activeSelf());
     EXPECT_FALSE(hold->activeSelf()) << "the draw (1 s) is complete";
     EXPECT_TRUE(release->activeSelf());
+}
+
+// Held breath steadies the aim: while the breath meter runs the zoomed view sways no more than
+// the player's setting, well inside a standing target's head at shooting range (0.2 m across at
+// 40 m is 0.29 degrees); the draw before it sways as the kit does, and the kit's sway comes back.
+TEST(BowShot, TheAimIsSteadyWhileTheBreathIsHeld) {
+    struct Case {
+        std::optional<double> setting;
+        float most;
+    };
+    for (const Case c : {Case{std::nullopt, quiver::Breath::kDefaultHoldSway}, Case{0.0, 0}, Case{0.1, 0.1f}}) {
+        SCOPED_TRACE(c.setting ? std::to_string(*c.setting) : "default");
+        LevelRig rig({.drawTime = 1, .holdTime = 2});
+        if (c.setting)
+            PlayerSettings::SetNumber(quiver::Breath::kHoldSwayMember, *c.setting);
+        else
+            PlayerSettings::Remove(quiver::Breath::kHoldSwayMember);
+        fps::CameraController* cam = rig.rig.cameraController;
+        const float kitSway = cam->swayAmount;
+        auto sway = [&] {
+            const Vector3 a = cam->transform().localEulerAngles();
+            auto wrap = [](float d) { return d > 180 ? d - 360 : d; };
+            return std::max(std::abs(wrap(a.y)), std::abs(wrap(a.x) - rig.rig.player->pitch()));
+        };
+        rig.h.Hold("Fire");
+        float drawSway = 0, holdSway = 0;
+        for (int i = 0; i < 600 && !rig.breath->shouldStartCrossHair; ++i) {
+            rig.h.Step();
+            drawSway = std::max(drawSway, sway());
+        }
+        rig.h.Step();
+        for (int i = 0; i < 100; ++i) {
+            rig.h.Step();
+            holdSway = std::max(holdSway, sway());
+        }
+        EXPECT_GT(drawSway, 0.1f);
+        EXPECT_LE(holdSway, c.most + 1e-3f);
+        EXPECT_LT(holdSway, std::atan(0.1f / 40) * Mathf::Rad2Deg);
+        rig.h.Hold("Fire", false);
+        rig.h.Step(2);
+        EXPECT_EQ(cam->swayAmount, kitSway);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "aiming/breath.h"
 #include "aiming/swipe_manager.h"
 #include "aiming_fixture.h"
+#include "platform/engine/cursor.h"
 #include "store/constants.h"
 
 using namespace engine;
@@ -92,7 +93,11 @@ TEST(SwipeManager, TheSwipeHintGoesOneSecondAfterTheFirstSwipeAndTheAimHintComes
     };
     const Act nothing = [](testing_support::Harness&) {};
     const Case cases[] = {
-        {"mouse press", nothing, [](testing_support::Harness& h) { h.input().SetMouseButton(0, true); }},
+        {"mouse turn", nothing, [](testing_support::Harness& h) {
+             Cursor::SetLocked(true);  // the level holds the pointer in play
+             h.input().AddAxis("Mouse X", SwipeManager::kLookToAdvance);
+         }},
+        {"look stick", nothing, [](testing_support::Harness& h) { h.SetAxis("Joystick Look X", -1); }},
         {"touch", nothing, [](testing_support::Harness& h) { h.input().BeginTouch(0, {500, 500}); }},
         {"drag of a finger already down",
          [](testing_support::Harness& h) {
@@ -123,7 +128,34 @@ TEST(SwipeManager, TheSwipeHintGoesOneSecondAfterTheFirstSwipeAndTheAimHintComes
         EXPECT_TRUE(rig.aim->activeSelf());
         EXPECT_EQ(rig.sm->integer, 3);
         EXPECT_TRUE(rig.sm->should);
+        Cursor::SetLocked(false);
     }
+}
+
+TEST(SwipeManager, AClickOrAFreePointersMotionIsNotALook) {
+    TutorialRig rig;
+    rig.sm->EnableFiring();
+    rig.h.input().SetMouseButton(0, true);
+    rig.h.Hold("Fire");
+    rig.h.Step();
+    rig.h.input().SetMouseButton(0, false);
+    rig.h.Hold("Fire", false);
+    for (int i = 0; i < 30; ++i) {
+        rig.h.input().AddAxis("Mouse X", 0.5f);  // the pointer is free: no view turns
+        rig.h.Step();
+    }
+    rig.h.StepRealSeconds(2);
+    EXPECT_TRUE(rig.sm->should);
+    EXPECT_EQ(rig.sm->integer, 1);
+    EXPECT_TRUE(rig.swipe->activeSelf());
+    // A slow mouse turn adds up.
+    Cursor::SetLocked(true);
+    for (int i = 0; i < 30 && rig.sm->should; ++i) {
+        rig.h.input().AddAxis("Mouse X", 0.05f);
+        rig.h.Step();
+    }
+    EXPECT_FALSE(rig.sm->should);
+    Cursor::SetLocked(false);
 }
 
 TEST(SwipeManager, AtTheFireStepDrawingHidesTheFireHint) {
