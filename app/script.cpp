@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/engine/json_content.h"
+#include "platform/fpskit.h"
 #include "runtime/core/context.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/ui_tree.h"
@@ -237,16 +238,15 @@ void ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
             break;
         }
         case K::LogView: {
-            // The main camera's heading and pitch in degrees, as a windowed check reads them.
-            const engine::Camera* cam = engine::Camera::main();
-            if (!cam) {
+            // The player's heading and pitch in degrees, as a windowed check reads them.
+            const fps::Player* player = engine::FindObjectOfType<fps::Player>();
+            if (!player) {
                 ++failures_;
-                engine::Debug::LogError("script line " + std::to_string(c.line) + ": no camera to log the view of");
+                engine::Debug::LogError("script line " + std::to_string(c.line) + ": no player to log the view of");
                 break;
             }
-            const engine::Vector3 e = cam->transform().eulerAngles();
             char line[96];
-            std::snprintf(line, sizeof line, "view: yaw %.3f pitch %.3f", e.y, e.x > 180 ? e.x - 360 : e.x);
+            std::snprintf(line, sizeof line, "view: yaw %.3f pitch %.3f", player->transform().eulerAngles().y, player->pitch());
             engine::Debug::Log(line);
             break;
         }

@@ -39,15 +39,22 @@ PY
 
 # ---- the menu: a click on a daily bonus card claims it ----------------------------------------
 mkdir -p "$work/menu"
-# Where the card sits, from a headless run of the same screen size.
-"$game" --headless --data-dir "$work/menu-layout" --scene 1 --frames 240 --dump-ui > "$work/menu-layout.json" 2> /dev/null ||
+# Where the consent dialog's YES and the first bonus card sit, from headless runs of the same
+# screen size.
+"$game" --headless --data-dir "$work/menu-layout" --scene 1 --frames 120 --dump-ui > "$work/consent-layout.json" 2> /dev/null ||
   fail "the headless menu did not run"
+yes=$(centre "$work/consent-layout.json" "ConsentCanvas/Dialog/Card/Yes") || fail "no consent dialog in the menu's layout"
+printf 'wait 1\npress ConsentCanvas/Dialog/Card/Yes\nwait 3\nquit\n' > "$work/layout.script"
+"$game" --headless --data-dir "$work/menu-layout2" --scene 1 --script "$work/layout.script" --dump-ui > "$work/menu-layout.json" 2> /dev/null ||
+  fail "the headless menu did not run its script"
 card=$(centre "$work/menu-layout.json" "MenuCanvas/DailyBonus/Box/Days/Day1") || fail "no daily bonus card in the menu's layout"
-printf 'wait-real 9\nquit\n' > "$work/menu.script"
+printf 'wait-real 10\nquit\n' > "$work/menu.script"
 "$game" --data-dir "$work/menu" --scene 1 --size 1920x1080 --script "$work/menu.script" --dump-ui > "$work/menu.json" 2> "$work/menu.err" &
 pid=$!
 id=$(window)
 [ -n "$id" ] || { kill $pid; fail "no game window"; }
+sleep 2.5
+xdotool mousemove $yes click 1
 sleep 3
 xdotool mousemove $card click 1
 wait $pid || fail "the windowed menu exited with $?: $(tail -n 3 "$work/menu.err")"
@@ -67,21 +74,35 @@ echo "menu: the clicked card was claimed (cash $cash)"
 "$game" --headless --data-dir "$work/level-layout" --mode 0 --level 1 --frames 330 --dump-ui > "$work/level-layout.json" 2> /dev/null ||
   fail "the headless level did not run"
 ok=$(centre "$work/level-layout.json" "Dialog Canvas/Objective Dialog/OK") || fail "no OK on the mission dialog"
-printf 'wait-real 9\nlog-view\nwait-real 4\nlog-view\nquit\n' > "$work/level.script"
+# The game may run slower than real time here: the script marks each moment in the log (game
+# time), and the pointer acts once the mark is there.
+printf 'wait 6\nlog-text "Dialog Canvas/Objective Dialog/OK/Label"\nwait-real 8\nlog-view\nwait-real 8\nlog-view\nquit\n' > "$work/level.script"
 "$game" --data-dir "$work/level" --mode 0 --level 1 --size 1920x1080 --script "$work/level.script" 2> "$work/level.err" &
 pid=$!
 id=$(window)
 [ -n "$id" ] || { kill $pid; fail "no game window"; }
-sleep 7
+mark() {  # pattern [count]: waits until the log holds it
+  for _ in $(seq 1 300); do
+    [ "$(grep -c -- "$1" "$work/level/quiver.log" 2>/dev/null)" -ge "${2:-1}" ] && return 0
+    sleep 0.2
+  done
+  kill $pid
+  fail "the game never logged \"$1\""
+}
+mark 'text Dialog Canvas/Objective Dialog/OK'
 # On the way to OK the pointer is free: it must not turn the view.
-xdotool mousemove 300 900 sleep 0.2 mousemove $ok sleep 0.2 click 1
-sleep 3.5
-for _ in $(seq 1 20); do xdotool mousemove_relative -- 15 0; sleep 0.03; done
+xdotool mousemove 300 900 sleep 0.3 mousemove $ok sleep 0.3 click 1
+mark 'view: yaw'
+for _ in $(seq 1 20); do xdotool mousemove_relative -- 15 0; sleep 0.05; done
+sleep 1
 # The pause dialog frees the pointer in the middle of the window, over no button.
-sleep 0.3
 xdotool key Escape
-sleep 0.8
-where=$(xdotool getmouselocation)
+where=""
+for _ in $(seq 1 25); do
+  where=$(xdotool getmouselocation)
+  case "$where" in "x:960 y:540 "*) break ;; esac
+  sleep 0.2
+done
 case "$where" in
   "x:960 y:540 "*) echo "level: the pause dialog freed the pointer at the centre" ;;
   *) kill $pid; fail "the freed pointer is at \"$where\", not the centre" ;;
