@@ -100,6 +100,7 @@ TEST(BowShot, ClosingTheAimingDisplayRunsTheArrowCheck) {
 
 TEST(BowShot, LookInputFollowsTheControllersSwitch) {
     LevelRig rig;
+    rig.h.Step();  // the level has held the pointer for a frame: the mouse aims from now on
     rig.h.SetAxis("Mouse X", 0.3f);
     rig.h.SetAxis("Mouse Y", -0.2f);
     rig.h.Step();
@@ -112,7 +113,7 @@ TEST(BowShot, LookInputFollowsTheControllersSwitch) {
     EXPECT_FLOAT_EQ(rig.input->lookX, 0.3f) << "kept while look input is off";
 
     rig.controller->allowMouseInput = true;
-    rig.h.Step();  // the level takes the pointer back
+    rig.h.Step(2);  // the level takes the pointer back, and holds it a frame later
     rig.h.Step();
     EXPECT_FLOAT_EQ(rig.input->lookX, 0.9f);
     rig.input->SwipeEnabled = false;

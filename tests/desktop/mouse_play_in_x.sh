@@ -71,13 +71,13 @@ walk(doc["canvases"])' "$work/menu.json")
 echo "menu: the clicked card was claimed (cash $cash)"
 
 # ---- a level: OK by a click, then a mouse drag turns the view ----------------------------------
-"$game" --headless --data-dir "$work/level-layout" --mode 0 --level 1 --frames 330 --dump-ui > "$work/level-layout.json" 2> /dev/null ||
+"$game" --headless --data-dir "$work/level-layout" --mode 0 --level 1 --scene 2 --frames 400 --dump-ui > "$work/level-layout.json" 2> /dev/null ||
   fail "the headless level did not run"
 ok=$(centre "$work/level-layout.json" "Dialog Canvas/Objective Dialog/OK") || fail "no OK on the mission dialog"
 # The game may run slower than real time here: the script marks each moment in the log (game
 # time), and the pointer acts once the mark is there.
 printf 'wait 6\nlog-text "Dialog Canvas/Objective Dialog/OK/Label"\nwait-real 8\nlog-view\nwait-real 8\nlog-view\nquit\n' > "$work/level.script"
-"$game" --data-dir "$work/level" --mode 0 --level 1 --size 1920x1080 --script "$work/level.script" 2> "$work/level.err" &
+"$game" --data-dir "$work/level" --mode 0 --level 1 --scene 2 --size 1920x1080 --script "$work/level.script" 2> "$work/level.err" &
 pid=$!
 id=$(window)
 [ -n "$id" ] || { kill $pid; fail "no game window"; }
