@@ -32,7 +32,7 @@ void InputControl::SliderControl(float value) {
 
 engine::Routine InputControl::DisableFireOverride() {
     overrideClearPending_ = true;
-    co_await engine::WaitForSeconds(1);
+    co_await engine::WaitForSeconds(kForcedReleaseSeconds);
     overrideFire = false;
     overrideClearPending_ = false;
 }

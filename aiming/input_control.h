@@ -15,6 +15,7 @@ public:
     bool SwipeEnabled = true;            // look input applies even when only one mouse axis moves
     engine::GameObject* slider = nullptr;  // zoom slider, shown while the fire control is held
     bool overrideFire = false;           // forced release asked for (by the breath meter)
+    static constexpr float kForcedReleaseSeconds = 1;  // game time a forced release lasts
     // While drawing, the wheel moves the zoom slider this far (0..1 over its range) per unit of
     // "Mouse Scroll Wheel": bound at 0.1 a notch, eight notches cross the whole range.
     float wheelZoomStep = 1.25f;
@@ -44,8 +45,8 @@ private:
     fps::Weapon* CurrentWeapon() const;
 
     bool overrideClearPending_ = false;
-    bool awaitFireRelease_ = false;
-    bool pointerWasHeld_ = false;  // a forced release happened: the next draw needs a new press
+    bool awaitFireRelease_ = false;  // a forced release happened: the next draw needs a new press
+    bool pointerWasHeld_ = false;    // the level held the pointer on the last frame
     float sliderFOV_ = -1;           // the slider's field of view, kept while the close zoom is held
 };
 

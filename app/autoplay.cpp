@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "aiming/breath.h"
+#include "aiming/input_control.h"
 #include "aiming/swipe_manager.h"
 #include "app/level_check.h"
 #include "level/destination.h"
@@ -87,8 +90,11 @@ struct Autoplay::Bot {
 
     // Aiming and shooting.
     Ref<GameObject> aimed;
-    Vector3 lastPoint, velocity;
-    double lastPointTime = -1;
+    std::array<std::pair<double, Vector3>, 40> track{};  // the aimed target's last positions
+    size_t trackNext = 0;
+    Vector3 velocity;
+    bool paceSteady = false;
+    double movedAt = -1e9;  // when the aimed target was last seen on the move
     bool holding = false;
     double holdingSince = 0;
     double busyUntil = 0;  // an arrow is on its way to the aimed target
@@ -98,6 +104,9 @@ struct Autoplay::Bot {
     double hiddenWasTime = -1;
     bool hiddenMoving = false;
     bool mousePulse = false;
+    double letGoAt = -1e9;  // when the breath last let a draw go
+    float lastLookYaw = 0, lastLookPitch = 0;
+    long long lastLookFrame = -10;
     double lastStatus = 0;
     Vector3 stuckCheckAt;
     double stuckCheckTime = -1, sidestepUntil = 0;
@@ -213,7 +222,9 @@ struct Autoplay::Bot {
 
     // Turns the camera towards a direction with look input, a part of the way each frame (the
     // player applies look input a frame later). Returns the angle still to go, in degrees.
-    float LookAlong(const fps::Player& player, Vector3 dir) {
+    // A moving target is followed as a player follows it: the hand keeps pace with it (the turn
+    // its direction made since the last frame) and corrects what is left.
+    float LookAlong(const fps::Player& player, Vector3 dir, bool tracking = false) {
         const fps::CameraController* cc = player.cameraController;
         if (!cc || !cc->camera) return 180;
         const Vector3 now = AimForward(player);
@@ -222,8 +233,16 @@ struct Autoplay::Bot {
         float sens = player.lookSensitivity;
         if (cc->normalFOV > 0) sens *= std::clamp(cc->camera->fieldOfView / cc->normalFOV, 0.1f, 1.f);
         constexpr float kGain = 0.45f;
-        engine.input().AddAxis("Mouse X", yawErr / sens * kGain);
-        engine.input().AddAxis("Mouse Y", -pitchErr / sens * kGain);
+        float yawPace = 0, pitchPace = 0;
+        if (tracking && lastLookFrame == Time::frameCount() - 1) {
+            yawPace = Wrap(Yaw(dir) - lastLookYaw);
+            pitchPace = 0.5f * (Pitch(dir) - lastLookPitch);
+        }
+        lastLookYaw = Yaw(dir);
+        lastLookPitch = Pitch(dir);
+        lastLookFrame = tracking ? Time::frameCount() : -10;
+        engine.input().AddAxis("Mouse X", (yawErr * kGain + yawPace) / sens);
+        engine.input().AddAxis("Mouse Y", -(pitchErr * kGain + pitchPace) / sens);
         return std::sqrt(yawErr * yawErr + pitchErr * pitchErr);
     }
 
@@ -322,7 +341,9 @@ struct Autoplay::Bot {
             }
             // A trap takes everyone down at once, but gives no head shots.
             const float trap = HeadshotsToGo() > 0 ? 1000 : -1000;
-            const float score = t.scripted ? trap : t.threat ? dist - 500 : dist;
+            float score = t.scripted ? trap : t.threat ? dist - 500 : dist;
+            // A draw is finished on the target it was begun on.
+            if (holding && t.object == aimed.get()) score -= 1e6f;
             if (score < bestScore) {
                 bestScore = score;
                 best = t;
@@ -337,20 +358,49 @@ struct Autoplay::Bot {
         return best;
     }
 
+    // How fast the aimed target went over the last `seconds` (as far back as it was followed).
+    Vector3 Pace(double seconds) const {
+        const size_t n = std::min(trackNext, track.size());
+        if (n < 2) return {};
+        const auto& newest = track[(trackNext - 1) % track.size()];
+        size_t back = 1;
+        while (back + 1 < n && newest.first - track[(trackNext - 1 - back) % track.size()].first < seconds) ++back;
+        const auto& oldest = track[(trackNext - 1 - back) % track.size()];
+        const double dt = newest.first - oldest.first;
+        return dt > 0 ? (newest.second - oldest.second) / static_cast<float>(dt) : Vector3{};
+    }
+
+    // The height of the ground under a point: the first solid thing below it that is not a body.
+    static std::optional<float> GroundBelow(Vector3 at, int mask) {
+        RaycastHit hit;
+        const Vector3 from = at + Vector3{0, 3, 0};
+        if (!Physics::Raycast(from, Vector3{0, -1, 0}, hit, 12, mask & ~LayerMask::Of(fps::layers::HitZone),
+                              QueryTriggerInteraction::Ignore))
+            return std::nullopt;
+        return hit.point.y;
+    }
+
     // The direction that brings the weapon's shot onto the target, leading a moving one.
     std::optional<Vector3> AimDirection(const fps::Player& player, const fps::Weapon& w, const Target& t) {
         const double now = Time::time();
         if (aimed.get() != t.object) {
             aimed = t.object;
-            velocity = {};
-            lastPointTime = -1;
+            trackNext = 0;
+            movedAt = -1e9;
         }
-        if (lastPointTime >= 0 && now > lastPointTime) {
-            const Vector3 v = (t.point - lastPoint) / static_cast<float>(now - lastPointTime);
-            velocity = velocity * 0.8f + v * 0.2f;
-        }
-        lastPoint = t.point;
-        lastPointTime = now;
+        // Led by where the target goes, not by the bob of a walking head; a walker's steps come
+        // unevenly from frame to frame, so its pace is read over a few tenths of a second.
+        const Vector3 at = t.object->transform().position();
+        track[trackNext % track.size()] = {now, at};
+        ++trackNext;
+        velocity = Pace(0.3);
+        // A walker that stops, starts or turns is not led until its pace settles; one that has just
+        // stopped on its beat walks on in a moment, maybe while the arrow flies.
+        const float flight = Vector3::Distance(Eye(player), t.point) / std::max(1.f, w.projectileForce * w.speedPerForce);
+        if (velocity.magnitude() > 0.2f) movedAt = now;
+        const bool pausing = velocity.magnitude() <= 0.2f && now - movedAt < 1.5;
+        paceSteady = w.kind == fps::WeaponKind::Gun ||
+                     ((Pace(0.15) - velocity).magnitude() * flight < t.radius * 0.8f && !(pausing && flight > 0.3f));
 
         const Vector3 eye = Eye(player);
         if (w.kind == fps::WeaponKind::Gun) return (t.point - eye).normalized();
@@ -358,10 +408,19 @@ struct Autoplay::Bot {
         const float speed = w.projectileForce * w.speedPerForce;
         const float g = std::abs(Physics::gravity.y);
         Vector3 dir = (t.point - eye).normalized();
+        // One on its feet follows the ground: over a hill its head rises and falls with it.
+        const bool walker = t.object->GetComponent<fps::EnemyDamage>() != nullptr;
+        const std::optional<float> groundNow = walker ? GroundBelow(t.object->transform().position(), w.hitMask) : std::nullopt;
+        Vector3 meet = t.point;
         for (int pass = 0; pass < 4; ++pass) {
             const Vector3 origin = eye + dir * 0.6f;
-            const float flight = Vector3::Distance(origin, t.point) / speed;
-            const Vector3 to = t.point + velocity * flight - origin;
+            const float flight = Vector3::Distance(origin, meet) / speed;
+            meet = t.point + velocity * flight;
+            if (groundNow) {
+                const Vector3 feet = t.object->transform().position() + velocity * flight;
+                if (const std::optional<float> there = GroundBelow(feet, w.hitMask)) meet.y = t.point.y + (*there - *groundNow);
+            }
+            const Vector3 to = meet - origin;
             const float d = std::sqrt(to.x * to.x + to.z * to.z), h = to.y;
             const float v2 = speed * speed;
             const float root = v2 * v2 - g * (g * d * d + 2 * h * v2);
@@ -385,6 +444,7 @@ struct Autoplay::Bot {
         const Vector3 flat{t.point.x - p.x, 0, t.point.z - p.z};
         const float reach = flat.magnitude() + 1.5f;
         const Vector3 start = p;
+        const bool led = velocity.magnitude() > 0.2f;
         for (int step = 0; step < 400; ++step) {
             const float dt = 0.02f;
             const Vector3 next = p + v * dt + Physics::gravity * (0.5f * dt * dt);
@@ -394,6 +454,9 @@ struct Autoplay::Bot {
                 return Within(hit.gameObject(), t.object);
             p = next;
             const Vector3 gone{p.x - start.x, 0, p.z - start.z};
+            // A moving target is led: the arrow meets it ahead of where it is now, so the path
+            // counts as clear once it has come that far with nothing in the way.
+            if (led && gone.magnitude() > flat.magnitude() - 0.5f) return true;
             if (gone.magnitude() > reach) return t.scripted || t.object->GetComponent<Drone>();  // their volume catches it
         }
         return false;
@@ -572,14 +635,14 @@ struct Autoplay::Bot {
             WalkTowards(*player, target->point, hurry);
             return;
         }
-        const float err = LookAlong(*player, *dir);
+        const float err = LookAlong(*player, *dir, true);
         const float distance = Vector3::Distance(eye, target->point);
-        const float tolerance = std::max(0.05f, std::atan(target->radius * 0.5f / std::max(1.f, distance)) * Mathf::Rad2Deg);
         const bool gun = weapon->kind == fps::WeaponKind::Gun;
 
         if (!holding) {
             // A draw once begun must be let go: begin only a shot that can get through.
-            if (weapon->loaded() && weapon->ammo > 0 && err < 4) {
+            // After the breath let a draw go the bow takes a new draw only a second later.
+            if (weapon->loaded() && weapon->ammo > 0 && err < 4 && now - letGoAt > InputControl::kForcedReleaseSeconds) {
                 Button("Fire", true);
                 holding = true;
                 holdingSince = now;
@@ -588,6 +651,7 @@ struct Autoplay::Bot {
         }
         // A draw the breath ran out on was let go for the player; the next one needs a new press.
         if (!gun && !weapon->drawing() && now - holdingSince > 0.5) {
+            letGoAt = now;
             Button("Fire", false);
             holding = false;
             return;
@@ -595,7 +659,15 @@ struct Autoplay::Bot {
         Button("Fire", true);
         Zoom(*weapon, distance);
         const bool drawn = gun ? now - holdingSince > 0.3 : weapon->drawing() && weapon->holdTime() >= weapon->maxHoldTime;
-        if (!drawn || err >= tolerance) return;
+        // The crosshair well inside the mark, for the sway and the lead; with the breath nearly
+        // gone the arrow leaves anyway: better now, near the mark, than a moment later wherever
+        // the bow points.
+        const Breath* breath = Breath::instance.get();
+        const bool breathEnding = breath && breath->breathFiller && Active(breath->breathObject) &&
+                                  breath->breathFiller->fillAmount < 0.15f;
+        const float within = breathEnding ? 0.5f : 0.3f;
+        const float tolerance = std::max(0.03f, std::atan(target->radius * within / std::max(1.f, distance)) * Mathf::Rad2Deg);
+        if (!drawn || err >= tolerance || !(paceSteady || breathEnding)) return;
         // The crosshair is on it; the shot goes only when nothing stands in its way.
         if (!PathClear(*player, *weapon, AimForward(*player), *target)) return;
         char line[200];
