@@ -5,8 +5,8 @@
 //
 // The choice comes from the command line (--quality, for that run only), else the player's settings
 // (member "quality": "low", "medium", "high", "ultra" or "auto"), else Auto. Auto starts on High,
-// picks a level from the frame times of the first seconds and steps down while frames run long; it
-// never climbs to Ultra. The renderer follows `Quality::current()` every frame; scene builders read
+// picks a level from the frame times of the first seconds, steps down while frames run long and back
+// up while they have plenty of room; it never climbs to Ultra. The renderer follows `Quality::current()` every frame; scene builders read
 // it when they build (scenery density, dust), so a change there shows from the next scene load.
 //
 // The level's own low-memory rule (no shadows and no dust on a small device) still holds on top: a

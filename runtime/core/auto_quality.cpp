@@ -7,7 +7,10 @@ namespace engine {
 void AutoQuality::Reset() {
     level_ = QualityPreset::High;
     picked_ = false;
-    stepsDown_ = 0;
+    stepsDown_ = stepsUp_ = 0;
+    roomy_ = 0;
+    upNeeds_ = kUpStretches;
+    cameUp_ = false;
     warmup_ = kWarmupFrames;
     measured_ = 0;
     samples_.clear();
@@ -20,8 +23,13 @@ double AutoQuality::Median() {
 }
 
 void AutoQuality::StepTo(QualityPreset level) {
-    if (level != level_) ++stepsDown_;
+    const bool up = static_cast<int>(level) > static_cast<int>(level_);
+    if (level != level_) ++(up ? stepsUp_ : stepsDown_);
+    // Leaving a level that a step up had reached: the next step up waits twice as long.
+    if (!up && cameUp_) upNeeds_ *= 2;
+    cameUp_ = up;
     level_ = level;
+    roomy_ = 0;
     warmup_ = kWarmupFrames;
 }
 
@@ -31,7 +39,6 @@ void AutoQuality::Frame(double seconds) {
         --warmup_;
         return;
     }
-    if (level_ == QualityPreset::Low && picked_) return;  // nothing left below
     if (samples_.size() < samples_.capacity()) samples_.push_back(seconds);
     measured_ += seconds;
     if (measured_ < (picked_ ? kWatchSeconds : kPickSeconds)) return;
@@ -47,7 +54,14 @@ void AutoQuality::Frame(double seconds) {
         else if (median > kLong) StepTo(QualityPreset::Medium);
         return;
     }
-    if (median > kLong) StepTo(level_ == QualityPreset::High ? QualityPreset::Medium : QualityPreset::Low);
+    if (median > kLong) {
+        if (level_ != QualityPreset::Low) StepTo(level_ == QualityPreset::High ? QualityPreset::Medium : QualityPreset::Low);
+        roomy_ = 0;
+        return;
+    }
+    roomy_ = median < kRoomy ? roomy_ + 1 : 0;
+    if (roomy_ >= upNeeds_ && level_ != QualityPreset::High)
+        StepTo(level_ == QualityPreset::Low ? QualityPreset::Medium : QualityPreset::High);
 }
 
 }  // namespace engine

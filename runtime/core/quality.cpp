@@ -40,49 +40,18 @@ QualityPreset Chosen() {
 }  // namespace
 
 QualitySettings Quality::For(QualityPreset preset) {
-    QualitySettings q;
-    switch (preset) {
-        case QualityPreset::Low:
-            q.renderScale = 0.5f;
-            q.antiAliasing = AntiAliasing::None;
-            q.shadows = false;
-            q.shadowMapSize = 1024;
-            q.shadowDistance = 30;
-            q.softShadows = false;
-            q.sceneryDensity = 0.4f;
-            q.drawDistance = 90;
-            q.dust = false;
-            q.particles = 0.35f;
-            break;
-        case QualityPreset::Medium:
-            q.renderScale = 0.75f;
-            q.antiAliasing = AntiAliasing::EdgeFilter;
-            q.shadowMapSize = 1024;
-            q.shadowDistance = 40;
-            q.softShadows = false;
-            q.sceneryDensity = 0.7f;
-            q.drawDistance = 140;
-            q.particles = 0.6f;
-            break;
-        case QualityPreset::Auto:
-        case QualityPreset::High:
-            q.renderScale = 1;
-            q.antiAliasing = AntiAliasing::EdgeFilter;
-            q.shadowMapSize = 1024;
-            q.shadowDistance = 50;
-            q.softShadows = true;
-            q.drawDistance = 220;
-            break;
-        case QualityPreset::Ultra:
-            q.renderScale = 1;
-            q.antiAliasing = AntiAliasing::Multisample;
-            q.shadowMapSize = 2048;
-            q.shadowDistance = 70;
-            q.softShadows = true;
-            q.drawDistance = 1000;
-            break;
-    }
-    return q;
+    // One row a preset, from Low to Ultra; Auto starts on High's.
+    using AA = AntiAliasing;
+    static constexpr QualitySettings kRows[] = {
+        // scale, anti-aliasing, shadows, map, distance, soft, scenery, draw distance, dust, particles
+        {0.5f, AA::None, false, 1024, 30, false, 0.4f, 90, false, 0.35f},        // Low
+        {0.75f, AA::EdgeFilter, true, 1024, 40, false, 0.7f, 140, true, 0.6f},   // Medium
+        {1, AA::EdgeFilter, true, 1024, 50, true, 1, 220, true, 1},              // High
+        {1, AA::Multisample, true, 2048, 70, true, 1, 1000, true, 1},            // Ultra
+    };
+    static_assert(static_cast<int>(QualityPreset::Ultra) == 3, "the rows follow the presets' order");
+    const QualityPreset row = preset == QualityPreset::Auto ? QualityPreset::High : preset;
+    return kRows[static_cast<int>(row)];
 }
 
 QualityPreset Quality::preset() { return Chosen(); }

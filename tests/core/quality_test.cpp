@@ -1,5 +1,5 @@
 // Render quality: the preset comes from the command line, else the player's settings, else Auto;
-// Auto steps down while frames run long, judged on the frame clock.
+// Auto steps down while frames run long and back up while they have room, judged on the frame clock.
 #include <gtest/gtest.h>
 
 #include "platform/quality.h"
@@ -45,6 +45,35 @@ TEST(AutoQuality, PicksFromTheFirstSecondsThenStepsDownWhileFramesRunLong) {
         PlayFrames(governor, clock, c.laterStep, 2 * AutoQuality::kWatchSeconds + 1);
         EXPECT_EQ(governor.level(), c.atEnd) << c.script;
     }
+}
+
+TEST(AutoQuality, StepsBackUpWhenFramesHaveRoomAndWaitsLongerAfterComingDownAgain) {
+    AutoQuality governor;
+    VirtualFrameClock clock;
+    const double upTime = AutoQuality::kUpStretches * AutoQuality::kWatchSeconds + 0.5;
+    PlayFrames(governor, clock, 0.040, AutoQuality::kPickSeconds + 0.5);
+    ASSERT_EQ(governor.level(), QualityPreset::Low);
+    PlayFrames(governor, clock, 0.005, upTime);  // the scene got lighter: room to spare
+    EXPECT_EQ(governor.level(), QualityPreset::Medium);
+    PlayFrames(governor, clock, 0.005, upTime);
+    EXPECT_EQ(governor.level(), QualityPreset::High);
+    PlayFrames(governor, clock, 0.005, upTime);
+    EXPECT_EQ(governor.level(), QualityPreset::High);  // never Ultra
+    EXPECT_EQ(governor.stepsUp(), 2);
+
+    // High runs long again: down to Medium, and the next step up waits twice as long.
+    PlayFrames(governor, clock, 0.022, AutoQuality::kWatchSeconds + 1);
+    EXPECT_EQ(governor.level(), QualityPreset::Medium);
+    PlayFrames(governor, clock, 0.005, upTime);
+    EXPECT_EQ(governor.level(), QualityPreset::Medium);
+    PlayFrames(governor, clock, 0.005, upTime);
+    EXPECT_EQ(governor.level(), QualityPreset::High);
+
+    // Frames near the budget (vsync) show no room: no step up.
+    AutoQuality vsynced;
+    PlayFrames(vsynced, clock, 0.040, AutoQuality::kPickSeconds + 0.5);
+    PlayFrames(vsynced, clock, 1.0 / 60, 4 * upTime);
+    EXPECT_EQ(vsynced.level(), QualityPreset::Low);
 }
 
 TEST(AutoQuality, LoadsAndHitchesSayNothing) {
