@@ -25,12 +25,18 @@ uniform vec4 uShadow;  // unused, strength, unused, normal offset
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;     // mode (0 off, 1 linear, 2 exp, 3 exp2), density, unused, unused
 
+uniform vec4 uFogColor;
+
+// TEXTURED 0: the colour each vertex ends with, fog included, apart from the part a shadow takes:
+// the pixel only adds the two. TEXTURED 1: the light, the fog and the colour, for the texel.
+out vec4 vAmbient;     // light that no shadow takes away (all of it for unlit surfaces); a: alpha
+out vec3 vDirect;      // the sun's light where nothing shadows it
+out vec3 vShadowCoord;
+#if TEXTURED != 0
 out float vFog;        // how much of the surface's own colour survives the fog (1: all)
 out vec4 vColor;
 out vec2 vUv;
-out vec3 vAmbient;     // light that no shadow takes away (all of it for unlit surfaces)
-out vec3 vDirect;      // the sun's light where nothing shadows it
-out vec3 vShadowCoord;
+#endif
 
 // Lighting and fog per vertex: faceted meshes carry their face's normal at each of its vertices,
 // so their faces light exactly as per pixel, and the smooth ones are low-poly and diffuse only.
@@ -48,20 +54,26 @@ void main() {
     // A little sky light from above keeps the shaded sides from going flat.
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
     bool lit = iParams.x > 0.5;
-    vAmbient = lit ? ambient + direct * (1.0 - iParams.y) : vec3(1.0);
-    vDirect = lit ? direct * iParams.y : vec3(0.0);
-    vColor = aColor * iTint;
-#if TEXTURED != 0
-    vUv = aUv * iUvTransform.zw + iUvTransform.xy;
-#else
-    vUv = vec2(0.0);
-#endif
+    vec3 still = lit ? ambient + direct * (1.0 - iParams.y) : vec3(1.0);
+    vec3 shadowed = lit ? direct * iParams.y : vec3(0.0);
+    vec4 color = aColor * iTint;
     // Fog changes slowly with distance, and the low-poly faces are small against it.
     float d = length(world.xyz - uCameraPosition);
-    vFog = uFog.x < 0.5 ? 1.0
-         : uFog.x < 1.5 ? clamp(1.0 - d * uFog.y, 0.0, 1.0)
-         : uFog.x < 2.5 ? exp(-uFog.y * d)
-         : exp(-(uFog.y * d) * (uFog.y * d));
+    float fog = uFog.x < 0.5 ? 1.0
+              : uFog.x < 1.5 ? clamp(1.0 - d * uFog.y, 0.0, 1.0)
+              : uFog.x < 2.5 ? exp(-uFog.y * d)
+              : exp(-(uFog.y * d) * (uFog.y * d));
+#if TEXTURED != 0
+    vAmbient = vec4(still, 1.0);
+    vDirect = shadowed;
+    vColor = color;
+    vFog = fog;
+    vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+#else
+    vec3 albedo = color.rgb * color.a;  // premultiplied
+    vAmbient = vec4(albedo * still * fog + uFogColor.rgb * color.a * (1.0 - fog), color.a);
+    vDirect = albedo * shadowed * fog;
+#endif
 #if SHADOWS != 0
     // The light's projection is orthographic, so its coordinates interpolate exactly. Offsetting
     // along the normal keeps lit faces from shadowing themselves.
@@ -75,12 +87,14 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec4 vColor;
-in vec2 vUv;
-in vec3 vAmbient;
+in vec4 vAmbient;
 in vec3 vDirect;
 in vec3 vShadowCoord;
+#if TEXTURED != 0
 in float vFog;
+in vec4 vColor;
+in vec2 vUv;
+#endif
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -105,16 +119,15 @@ float ShadowFactor() {
 }
 
 void main() {
-    // TEXTURED 0: the vertex colours alone (most meshes), without a texture read per pixel.
 #if TEXTURED != 0
     vec4 texel = texture(uTexture, vUv);  // premultiplied
-#else
-    const vec4 texel = vec4(1.0);
-#endif
     vec4 albedo = vec4(texel.rgb * vColor.rgb * vColor.a, texel.a * vColor.a);
-    vec3 color = albedo.rgb * (vAmbient + vDirect * ShadowFactor());
-    color = mix(uFogColor.rgb * albedo.a, color, vFog);
-    fragColor = vec4(color, albedo.a);
+    vec3 color = albedo.rgb * (vAmbient.rgb + vDirect * ShadowFactor());
+    fragColor = vec4(mix(uFogColor.rgb * albedo.a, color, vFog), albedo.a);
+#else
+    // The vertex colours alone (most meshes): no texture read, the rest done per vertex.
+    fragColor = vec4(vAmbient.rgb + vDirect * ShadowFactor(), vAmbient.a);
+#endif
 }
 )";
 
