@@ -282,19 +282,17 @@ void main() {
 )";
 
 // ---- UI ------------------------------------------------------------------------------------------
+// KIND 0: plain colour (no texture read), 1: image (premultiplied texture), 2: text (distance field).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;   // screen pixels, origin lower left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;      // 0 image, 1 text (distance field)
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-flat out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vMode = aMode;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -302,17 +300,21 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in float vMode;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
-    vec4 texel = texture(uTexture, vUv);
-    // Text: the red channel is the distance to the glyph's edge (0.5 on it); one screen pixel of
-    // smoothing keeps every size crisp. Derivatives are taken outside the branch on purpose.
-    float w = max(fwidth(texel.r) * 0.75, 1e-4);
-    float cover = smoothstep(0.5 - w, 0.5 + w, texel.r);
-    fragColor = vMode < 0.5 ? texel * tint : tint * cover;  // images are premultiplied
+#if KIND == 0
+    fragColor = tint;
+#elif KIND == 1
+    fragColor = texture(uTexture, vUv) * tint;  // images are premultiplied
+#else
+    // The red channel is the distance to the glyph's edge (0.5 on it); one screen pixel of
+    // smoothing keeps every size crisp.
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d) * 0.75, 1e-4);
+    fragColor = tint * smoothstep(0.5 - w, 0.5 + w, d);
+#endif
 }
 )";
 

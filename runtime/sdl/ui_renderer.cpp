@@ -35,10 +35,14 @@ bool UiRenderer::Init(std::string& error) {
         return false;
     }
     if (!font_.Load(files.regular, files.bold, error)) return false;
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-    screenU_ = program_.Uniform("uScreen");
-    program_.Use();
-    glUniform1i(program_.Uniform("uTexture"), 0);
+    for (int kind = 0; kind < 3; ++kind) {
+        Kind& k = kinds_[kind];
+        if (!k.program.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error, "#define KIND " + std::to_string(kind) + "\n"))
+            return false;
+        k.screen = k.program.Uniform("uScreen");
+        k.program.Use();
+        glUniform1i(k.program.Uniform("uTexture"), 0);
+    }
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -52,8 +56,6 @@ bool UiRenderer::Init(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, mode)));
     glBindVertexArray(0);
 
     glGenTextures(1, &fontTexture_);
@@ -91,13 +93,13 @@ void UiRenderer::Collect(GameObject& g) {
     for (GameObject* child : g.children()) Collect(*child);
 }
 
-void UiRenderer::Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color, float mode) {
+void UiRenderer::Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color) {
     if (n == 0) return;
     if (batches_.empty() || batches_.back().texture != texture)
         batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
     const uint8_t c[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     for (size_t i = 0; i < n; ++i)
-        vertices_.push_back({v[i].position.x, v[i].position.y, v[i].uv.x, v[i].uv.y, {c[0], c[1], c[2], c[3]}, mode});
+        vertices_.push_back({v[i].position.x, v[i].position.y, v[i].uv.x, v[i].uv.y, {c[0], c[1], c[2], c[3]}});
     batches_.back().count += static_cast<GLsizei>(n);
 }
 
@@ -111,7 +113,7 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, Color color) {
         ui::AppendFill(r, uv, {image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount}, shape_);
     else
         ui::AppendQuad(r, uv, shape_);
-    Emit(texture, shape_.data(), shape_.size(), color, 0);
+    Emit(texture, shape_.data(), shape_.size(), color);
 }
 
 void UiRenderer::DrawText(const Text& text, const Rect& rect, float scale, Color color) {
@@ -130,7 +132,7 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float scale, Color
             c{{p.x + p.width, p.y + p.height}, {q.u1, q.v0}}, d{{p.x, p.y + p.height}, {q.u0, q.v0}};
         shape_.insert(shape_.end(), {a, b, c, a, c, d});
     }
-    Emit(fontTexture_, shape_.data(), shape_.size(), color, 1);
+    Emit(fontTexture_, shape_.data(), shape_.size(), color);
 }
 
 void UiRenderer::DrawOverlay(Vector2 screen) {
@@ -145,7 +147,7 @@ void UiRenderer::DrawOverlay(Vector2 screen) {
     const Vector2 used = layout_.lastSize();
     shape_.clear();
     ui::AppendQuad({0, screen.y - used.y - px * 0.8f, used.x + px * 1.2f, used.y + px * 0.8f}, {0, 0, 1, 1}, shape_);
-    Emit(cache_.WhiteTexture(), shape_.data(), shape_.size(), {0, 0, 0, 0.6f}, 0);
+    Emit(cache_.WhiteTexture(), shape_.data(), shape_.size(), {0, 0, 0, 0.6f});
     shape_.clear();
     for (const ui::GlyphQuad& q : glyphs_) {
         const Rect& p = q.rect;
@@ -153,7 +155,7 @@ void UiRenderer::DrawOverlay(Vector2 screen) {
             c{{p.x + p.width, p.y + p.height}, {q.u1, q.v0}}, d{{p.x, p.y + p.height}, {q.u0, q.v0}};
         shape_.insert(shape_.end(), {a, b, c, a, c, d});
     }
-    Emit(fontTexture_, shape_.data(), shape_.size(), {1, 1, 0.85f, 1}, 1);
+    Emit(fontTexture_, shape_.data(), shape_.size(), {1, 1, 0.85f, 1});
 }
 
 // Turns what an element just drew about its pivot by its rotation in the plane of the screen (the
@@ -263,11 +265,15 @@ void UiRenderer::Draw(GLuint target, Vector2 size, RenderStats& stats) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(screenU_, size.x, size.y);
+    for (Kind& k : kinds_) {
+        k.program.Use();
+        glUniform2f(k.screen, size.x, size.y);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, sampler_);
+    const GLuint white = cache_.WhiteTexture();
     for (const Batch& b : batches_) {
+        // Text reads the font's distance field, plain colour reads nothing, images their texture.
+        kinds_[b.texture == fontTexture_ ? 2 : b.texture == white ? 0 : 1].program.Use();
         glBindTexture(GL_TEXTURE_2D, b.texture);
         // The font atlas has no mipmaps; sample it without them.
         glBindSampler(0, b.texture == fontTexture_ ? 0 : sampler_);

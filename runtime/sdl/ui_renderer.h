@@ -51,7 +51,6 @@ private:
     struct Vertex {
         float x, y, u, v;
         uint8_t color[4];
-        float mode;
     };
     struct Batch {
         GLuint texture;
@@ -65,14 +64,17 @@ private:
     void DrawImage(const Image& image, const Rect& rect, Color color);
     void DrawText(const Text& text, const Rect& rect, float scale, Color color);
     void DrawOverlay(Vector2 screen);
-    void Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color, float mode);
+    void Emit(GLuint texture, const ui::UiVertex* v, size_t n, Color color);
     Color TintOf(const Graphic* g) const;
 
     GpuCache& cache_;
     ui::FontAtlas font_;
     ui::TextLayout layout_;
-    Program program_;
-    GLint screenU_ = -1;
+    // One program a kind of batch: plain colour, image, text.
+    struct Kind {
+        Program program;
+        GLint screen = -1;
+    } kinds_[3];
     GLuint vao_ = 0, vbo_ = 0;
     size_t vboCapacity_ = 0;
     GLuint fontTexture_ = 0, sampler_ = 0;
