@@ -129,10 +129,11 @@ void BuildAim(Hud& h) {
     breath->FillerObject = draw;
     breath->fillerImg = drawFill;
 
-    // Beside the reticle, not under it, where it would cover the target.
-    GameObject* breathPanel = ui::MakePanel(h.aim, "Breath Meter", Place::Center({330, 0}, {360, 64}), kHudPanel);
-    ui::MakeLabel(breathPanel, "Label", "BREATH", Place::Left({70, 0}, {120, 40}), {.fontSize = 22, .color = {1, 1, 1, 0.8f}, .bold = true});
-    breath->breathFiller = ui::MakeFillBar(breathPanel, "Bar", Place::Right({-110, 0}, {200, 20}), {0.45f, 0.8f, 1, 1});
+    // Beside the reticle, not under it, where it would cover the target; on the left, since the
+    // zoom slider takes the right while a shot is drawn.
+    GameObject* breathPanel = ui::MakePanel(h.aim, "Breath Meter", Place::Center({-330, 0}, {360, 64}), kHudPanel);
+    ui::MakeLabel(breathPanel, "Label", "BREATH", Place::Left({16, 0}, {120, 40}), {.fontSize = 22, .color = {1, 1, 1, 0.8f}, .bold = true});
+    breath->breathFiller = ui::MakeFillBar(breathPanel, "Bar", Place::Left({140, 0}, {200, 20}), {0.45f, 0.8f, 1, 1});
     breath->breathFiller->fillAmount = 1;
     breath->breathObject = breathPanel;
 
