@@ -56,13 +56,18 @@ fps::Weapon* InputControl::CurrentWeapon() const {
 
 // A forced release reads as let go until it is cleared; one clearing routine at a time is enough,
 // since each would clear the same flag. After it the fire control must be let go once: a draw held
-// on past the breath fires once, not again every second.
+// on past the breath fires once, not again every second. While a dialog or panel covers the level
+// the fire control is not the bow's (a click beside a dialog's button shoots nothing), and one held
+// on from there needs a new press too.
 void InputControl::ReadFire() {
     const bool held = Input::GetAxisRaw("Xbox R Trigger") > 0.1f || Input::GetButton("Fire");
     if (overrideFire) {
         fireHold = false;
         awaitFireRelease_ = true;
         if (!overrideClearPending_) StartRoutine(DisableFireOverride());
+    } else if (!level_link::InPlay()) {
+        fireHold = false;
+        if (held) awaitFireRelease_ = true;
     } else if (awaitFireRelease_ && held) {
         fireHold = false;
     } else if (held) {

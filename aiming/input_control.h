@@ -45,7 +45,7 @@ private:
     fps::Weapon* CurrentWeapon() const;
 
     bool overrideClearPending_ = false;
-    bool awaitFireRelease_ = false;  // a forced release happened: the next draw needs a new press
+    bool awaitFireRelease_ = false;  // the next draw needs a new press (after a forced release, or a dialog)
     bool pointerWasHeld_ = false;    // the level held the pointer on the last frame
     float sliderFOV_ = -1;           // the slider's field of view, kept while the close zoom is held
 };

@@ -17,6 +17,9 @@ public:
     virtual bool IsTutorialLevel() { return false; }
     // The controller exists and accepts look and aim input.
     virtual bool LookInputAllowed() { return false; }
+    // Nothing covers the level (no dialog, loading panel or result): the fire control is the
+    // bow's. True where there is no level controller.
+    virtual bool InPlay() { return true; }
     virtual fps::Player* LevelPlayer() { return nullptr; }
     virtual fps::Weapon* LevelWeapon() { return nullptr; }
     // Tutorial: the level's enemies appear.
@@ -37,6 +40,7 @@ namespace level_link {
 inline void CheckWeaponAmmo() { CurrentLevelLink().CheckWeaponAmmo(); }
 inline bool IsTutorialLevel() { return CurrentLevelLink().IsTutorialLevel(); }
 inline bool LookInputAllowed() { return CurrentLevelLink().LookInputAllowed(); }
+inline bool InPlay() { return CurrentLevelLink().InPlay(); }
 inline fps::Player* LevelPlayer() { return CurrentLevelLink().LevelPlayer(); }
 inline fps::Weapon* LevelWeapon() { return CurrentLevelLink().LevelWeapon(); }
 inline void ShowLevelEnemies() { CurrentLevelLink().ShowLevelEnemies(); }

@@ -92,14 +92,19 @@ void Gameplay_Script_Handler::OnEnable() {
     }
 }
 
+bool Gameplay_Script_Handler::InPlay() const {
+    auto shown = [](const GameObject* g) { return g && g->activeInHierarchy(); };
+    return !levelCompleteFailEvent && allowMouseInput && !shown(loadingScreenObject) && !shown(objective_dailoug) &&
+           !shown(pause_dailoug) && !shown(NoticeDialog);
+}
+
 void Gameplay_Script_Handler::Update() {
     auto shown = [](const GameObject* g) { return g && g->activeInHierarchy(); };
     // The loading panel covers the level: a pause under it would be found only when it lifts.
     if (!levelCompleteFailEvent && Input::BackKeyPressed() && !shown(loadingScreenObject)) PauseGP();
     // On a desktop the mouse turns the view while the level is in play; the loading panel and
     // every dialog free it for their buttons.
-    Cursor::SetLocked(!levelCompleteFailEvent && allowMouseInput && !shown(loadingScreenObject) &&
-                      !shown(objective_dailoug) && !shown(pause_dailoug) && !shown(NoticeDialog));
+    Cursor::SetLocked(InPlay());
 }
 
 void Gameplay_Script_Handler::LogLevelEvent() {

@@ -108,6 +108,9 @@ public:
     void Awake() override;  // controller creation
     void OnEnable() override;
     void Update() override;
+    // The level is being played: no loading panel, dialog or result over it. Only then does the
+    // level hold a desktop player's pointer and take the fire control.
+    bool InPlay() const;
 
     // Called by the level's components.
     void AllEnemiesKilled();

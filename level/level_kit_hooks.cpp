@@ -85,6 +85,11 @@ bool LevelKitHooks::LookInputAllowed() {
     return c && c->allowMouseInput;
 }
 
+bool LevelKitHooks::InPlay() {
+    Gameplay_Script_Handler* c = Gameplay_Script_Handler::gsh.get();
+    return !c || c->InPlay();
+}
+
 fps::Player* LevelKitHooks::LevelPlayer() {
     LevelModel* m = LevelModel::instance.get();
     return m ? m->player : nullptr;

@@ -28,6 +28,7 @@ public:
     void CheckWeaponAmmo() override;
     bool IsTutorialLevel() override;
     bool LookInputAllowed() override;
+    bool InPlay() override;
     fps::Player* LevelPlayer() override;
     fps::Weapon* LevelWeapon() override;
     void ShowLevelEnemies() override;

@@ -52,22 +52,26 @@ protected:
     fps::Player& player() { return *LevelModel::instance->player; }
     float Yaw() { return player().transform().eulerAngles().y; }
 
-    // Every visible tutorial hint on screen: none may overlap another or the area around the
-    // crosshair where the player aims.
+    // Every visible tutorial hint on screen: none may overlap another, the area around the
+    // crosshair where the player aims, or the aiming meters and the zoom slider beside it; nor
+    // may those overlap each other.
     void ExpectHintsClear(const char* when) {
         const Vector2 screen = h.engine().screenSize();
         const Rect aim{screen.x / 2 - 160, screen.y / 2 - 160, 320, 320};
         std::vector<std::pair<std::string, Rect>> shown;
+        auto place = [&](GameObject* g, bool clearOfAim) {
+            if (!g || !g->activeInHierarchy()) return;
+            const Rect r = g->GetComponent<RectTransform>()->ScreenRect(screen);
+            if (clearOfAim)
+                EXPECT_FALSE(Overlap(r, aim)) << when << ": " << g->name << " over the crosshair (" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << " on " << screen.x << " x " << screen.y << ")";
+            for (const auto& [name, other] : shown) EXPECT_FALSE(Overlap(r, other)) << when << ": " << g->name << " over " << name;
+            shown.emplace_back(g->name, r);
+        };
+        place(h.Find("Main Canvas/Aim/Breath Meter"), false);
+        place(h.Find("Main Canvas/Controls/Zoom"), false);
         GameObject* tutorial = h.Find("Main Canvas/Tutorial");
         if (!tutorial) return;
-        for (int i = 0; i < tutorial->childCount(); ++i) {
-            GameObject* hint = tutorial->GetChild(i);
-            if (!hint->activeInHierarchy()) continue;
-            const Rect r = hint->GetComponent<RectTransform>()->ScreenRect(screen);
-            EXPECT_FALSE(Overlap(r, aim)) << when << ": " << hint->name << " over the crosshair (" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << " on " << screen.x << " x " << screen.y << ")";
-            for (const auto& [name, other] : shown) EXPECT_FALSE(Overlap(r, other)) << when << ": " << hint->name << " over " << name;
-            shown.emplace_back(hint->name, r);
-        }
+        for (int i = 0; i < tutorial->childCount(); ++i) place(tutorial->GetChild(i), true);
     }
     void StepChecking(double seconds, const char* when) {
         const int frames = static_cast<int>(seconds * 60);
@@ -202,6 +206,29 @@ TEST_F(DesktopPlay, PointerMotionWhileTheMissionDialogIsUpLeavesTheViewAsItWas) 
     h.input().AddAxis("Mouse X", 1);
     h.Step(2);
     EXPECT_GT(std::abs(Yaw() - yaw), 1) << "in play the mouse turns the view";
+}
+
+TEST_F(DesktopPlay, APressBesideTheMissionDialogsButtonShootsNothing) {
+    Play(0);
+    h.StepSeconds(5.2);
+    ASSERT_NE(h.Find("Dialog Canvas/Objective Dialog"), nullptr);
+    fps::Weapon* bow = LevelModel::instance->currentWeapon;
+    ASSERT_NE(bow, nullptr);
+    const int arrows = bow->ammo;
+    // The left button goes down beside OK and stays down while the dialog is answered.
+    h.Hold("Fire");
+    h.StepSeconds(0.5);
+    EXPECT_FALSE(bow->drawing()) << "no draw under the dialog";
+    EXPECT_EQ(h.Find("Main Canvas/Tutorial/Hold Hint"), nullptr) << "no hold hint either";
+    ASSERT_TRUE(h.Press("Dialog Canvas/Objective Dialog/OK"));
+    h.StepSeconds(1);
+    EXPECT_FALSE(bow->drawing()) << "a button held from the dialog into play needs a new press";
+    h.Hold("Fire", false);
+    h.Step();
+    EXPECT_EQ(bow->ammo, arrows);
+    h.Hold("Fire");
+    h.StepSeconds(0.3);
+    EXPECT_TRUE(bow->drawing()) << "a new press draws";
 }
 
 TEST_F(DesktopPlay, HealthIsShownAndFlashesWhenThePlayerIsHit) {
