@@ -188,6 +188,9 @@ public:
             input_->SetUiCapture([this](int64_t pointer) { return PointerCapturedByUi(pointer); });
             AddEventHandler(input_.get());
             engine_.AddSystem(input_.get());
+            // A desktop without a touch screen starts as a keyboard-and-mouse player, so the
+            // on-screen controls and touch hints never show before the mouse first moves.
+            if (SDL_GetNumTouchDevices() == 0) engine_.input().SetLastDevice(InputDevice::KeyboardMouse);
         }
         audio_ = SdlAudioDevice::Open();
         engine_.AddSystem(audio_.get());

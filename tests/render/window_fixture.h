@@ -20,10 +20,12 @@ protected:
         harness->app().memoryMB = 8192;  // enough for the level's shadows and dust
     }
     // Opens the window at this size; false (with the reason in the test's log) when it cannot.
-    bool Open(int width, int height) {
+    // With a content folder the player's devices open too, as in the game.
+    bool Open(int width, int height, std::string contentDir = {}) {
         engine::WindowOptions options;
         options.width = width;
         options.height = height;
+        options.contentDir = std::move(contentDir);
         options.vsync = false;
         std::string error;
         window = engine::WindowedRuntime::Create(harness->engine(), options, error);
