@@ -70,7 +70,7 @@ void DailyBonus::Offer(int n) {
         if (!button) continue;
         const bool offered = static_cast<int>(i) == n;
         button->interactable = offered;
-        const Color tint = offered ? Color{1, 1, 1, 1} : Color{0, 0, 0, 0.67f};
+        const Color tint = offered ? offeredDayColor : otherDayColor;
         for (Image* image : button->gameObject()->GetComponentsInChildren<Image>(true)) image->color = tint;
         if (Image* glow = Get<Image>(Child(button->gameObject(), 0))) glow->SetEnabled(offered);
     }

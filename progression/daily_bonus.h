@@ -31,6 +31,9 @@ public:
     SpriteRef cashSprite01, cashSprite02, goldSprite01, goldSprite02;
     std::vector<Bonus> dailyBonuses;  // day order
     int currentBonus = 0;             // the day offered
+    // The colours of the offered day and of the others, set on every image of a day's button.
+    engine::Color offeredDayColor{1, 1, 1, 1};
+    engine::Color otherDayColor{0, 0, 0, 0.67f};
 
     void OnEnable() override;
     void GiveBonus(int bonusID);

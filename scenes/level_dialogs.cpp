@@ -26,18 +26,25 @@ Text* Title(GameObject* d, const char* text, float y) {
     return ui::MakeLabel(d, "Title", text, Place::Center({0, y}, {900, 80}), {.fontSize = 58, .color = kTitle, .bold = true});
 }
 
+// A button with an icon at its left and the label in the room to the icon's right, so the
+// label's first letter never sits under the icon.
 Button* IconButton(GameObject* parent, const char* name, const char* label, Icon icon, Vector2 at, std::function<void()> onClick,
                    const ui::ButtonStyle& style = ui::style::Primary) {
-    Button* b = ui::MakeButton(parent, name, Place::Center(at, {270, 96}), std::move(onClick), style);
-    ui::MakeImage(b->gameObject(), "Icon", Icons::Get(icon, 64), Place::Left({24, 0}, {50, 50}));
-    ui::MakeLabel(b->gameObject(), "Label", label, Place::At({0.6f, 0.5f}, {0, 0}, {170, 70}), style.label);
+    constexpr Vector2 kSize{300, 96};
+    constexpr float kIconLeft = 22, kIcon = 50, kLabelLeft = kIconLeft + kIcon + 8, kLabelRight = 14;
+    Button* b = ui::MakeButton(parent, name, Place::Center(at, kSize), std::move(onClick), style);
+    ui::MakeImage(b->gameObject(), "Icon", Icons::Get(icon, 64), Place::Left({kIconLeft, 0}, {kIcon, kIcon}));
+    ui::TextStyle text = style.label;
+    text.fontSize = 34;
+    ui::MakeLabel(b->gameObject(), "Label", label,
+                  Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(kLabelLeft - kLabelRight) / 2, 0}, {-(kLabelLeft + kLabelRight), -16}}, text);
     return b;
 }
 
 void BuildLoading(GameObject* canvas, Gameplay_Script_Handler& gsh) {
     GameObject* g = ui::MakePanel(canvas, "Loading", Place::Fill(), {{0.04f, 0.06f, 0.08f, 1}, 0});
-    ui::MakeImage(g, "Emblem", Icons::Get(Icon::Bow, 256), Place::Center({0, 170}, {220, 220}), kTitle);
-    ui::MakeLabel(g, "Title", "QUIVER", Place::Center({0, 20}, {800, 110}), {.fontSize = 96, .color = Color::white(), .bold = true});
+    ui::MakeImage(g, "Emblem", Icons::Get(Icon::Bow, 256), Place::Center({0, 190}, {220, 220}), kTitle);
+    ui::MakeLabel(g, "Title", "QUIVER", Place::Center({0, 5}, {800, 130}), {.fontSize = 96, .color = Color::white(), .bold = true});
     Image* fill = ui::MakeFillBar(g, "Bar", Place::Center({0, -110}, {640, 18}), kTitle, {1, 1, 1, 0.12f});
     ui::MakeLabel(g, "Text", "LOADING...", Place::Center({0, -160}, {600, 50}), {.fontSize = 32, .color = kSoft});
     auto* bar = g->AddComponent<LoadingBar>();
@@ -59,7 +66,7 @@ void BuildObjectiveDialog(GameObject* canvas, Gameplay_Script_Handler& gsh) {
     for (int i = 0; i < 3; ++i) {
         const float y = 70 - 70.f * static_cast<float>(i);
         GameObject* row = ui::MakeRect(stars, ("Star " + std::to_string(i + 1)).c_str(), Place::Center({0, y}, {760, 64}));
-        ui::MakeImage(row, "Icon", Icons::Get(Icon::Star, 64), Place::Left({10, 0}, {52, 52}));
+        ui::MakeImage(row, "Icon", Icons::Get(Icon::StarEmpty, 64), Place::Left({10, 0}, {52, 52}));  // not yet earned
         *texts[i] = ui::MakeLabel(row, "Text", "", Place::Left({84, 0}, {670, 60}),
                                   {.fontSize = 32, .color = Color::white(), .alignment = TextAnchor::MiddleLeft});
     }
@@ -74,7 +81,8 @@ void BuildObjectiveDialog(GameObject* canvas, Gameplay_Script_Handler& gsh) {
     gsh.objectiveEnemyText = ui::MakeLabel(counts, "Targets", "0", Place::Center({50, -50}, {140, 70}),
                                            {.fontSize = 48, .color = Color::white(), .bold = true});
 
-    gsh.hintText = ui::MakeLabel(d, "Hint", "", Place::Center({0, -200}, {1080, 60}), {.fontSize = 30, .color = {0.55f, 0.85f, 1, 1}});
+    // A hint may take two lines.
+    gsh.hintText = ui::MakeLabel(d, "Hint", "", Place::Center({0, -205}, {1080, 84}), {.fontSize = 30, .color = {0.55f, 0.85f, 1, 1}});
     ui::MakeTextButton(d, "OK", "OK", Place::Center({0, -320}, {320, 100}), [&gsh] { gsh.Ok_dailoug_pressed(); }, ui::style::Positive);
     d->SetActive(false);
     gsh.objective_dailoug = d;
@@ -87,7 +95,7 @@ void BuildPause(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& obj
     for (int i = 0; i < 3; ++i) {
         GameObject* row = ui::MakeRect(list, ("Star " + std::to_string(i + 1)).c_str(),
                                        Place::Center({0, 75 - 75.f * static_cast<float>(i)}, {860, 64}));
-        ui::MakeImage(row, "Icon", Icons::Get(Icon::Star, 64), Place::Left({20, 0}, {52, 52}));
+        ui::MakeImage(row, "Icon", Icons::Get(Icon::StarEmpty, 64), Place::Left({20, 0}, {52, 52}));  // not yet earned
         objective.objectiveStarsPausedText.push_back(
             ui::MakeLabel(row, "Text", "", Place::Left({94, 0}, {760, 60}),
                           {.fontSize = 32, .color = Color::white(), .alignment = TextAnchor::MiddleLeft}));
@@ -178,10 +186,11 @@ void BuildComplete(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& 
     // Upper left, beside the title: the big banner takes the lower right.
     BuildPromotionIcon(d, Place::Center({-540, 290}, {160, 160}));
 
-    GameObject* box = ui::MakePanel(d, "Dialog Box", Place::Center({0, -110}, {900, 300}), ui::style::Card);
-    ui::MakeLabel(box, "Text", "WATCH A SHORT VIDEO TO COLLECT\nTHIS LEVEL'S CASH A SECOND TIME.", Place::Center({0, 40}, {860, 140}),
+    // Over the rewards, above the offer's buttons.
+    GameObject* box = ui::MakePanel(d, "Dialog Box", Place::Center({0, -40}, {900, 260}), ui::style::Card);
+    ui::MakeLabel(box, "Text", "WATCH A SHORT VIDEO TO COLLECT\nTHIS LEVEL'S CASH A SECOND TIME.", Place::Center({0, 45}, {860, 130}),
                   {.fontSize = 32, .color = Color::white()});
-    ui::MakeTextButton(box, "Close", "GOT IT", Place::Center({0, -90}, {240, 80}), [box] { box->SetActive(false); });
+    ui::MakeTextButton(box, "Close", "GOT IT", Place::Center({0, -75}, {240, 80}), [box] { box->SetActive(false); });
     box->SetActive(false);
     objective.dialogbox = box;
 

@@ -49,7 +49,8 @@ GameObject* Hint(GameObject* parent, const char* name, const Wording& w, const P
 }
 
 void BuildTopBar(Hud& h, Gameplay_Script_Handler& gsh, Objective& objective) {
-    GameObject* line = ui::MakePanel(h.hud, "Objective", TopLeft({28, -24}, {900, 74}), kHudPanel);
+    // Two lines of the mission, clear of the counters in the middle.
+    GameObject* line = ui::MakePanel(h.hud, "Objective", TopLeft({28, -24}, {740, 100}), kHudPanel);
     gsh.objectiveTextGP = ui::MakeLabel(line, "Line", "", Place::Fill(16),
                                         {.fontSize = 28, .color = Color::white(), .alignment = TextAnchor::MiddleLeft});
 

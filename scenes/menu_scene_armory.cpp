@@ -38,7 +38,7 @@ Button* PriceButton(GameObject* parent, const char* name, const char* label, Vec
     GameObject* g = button->gameObject();
     ui::MakeLabel(g, "Label", label, ui::Place::Top(50, -8), {.fontSize = 32, .bold = true});
     ui::MakeImage(g, "Icon", Icons::Get(Icon::Cash, 40), ui::Place::Center({-80, -22}, {40, 40}));
-    *price = ui::MakeLabel(g, priceName, "0", ui::Place::Center({24, -22}, {180, 48}), {.fontSize = 34, .alignment = TextAnchor::MiddleLeft});
+    *price = ui::MakeLabel(g, priceName, "0", ui::Place::Center({38, -22}, {180, 48}), {.fontSize = 34, .alignment = TextAnchor::MiddleLeft});
     return button;
 }
 
@@ -55,7 +55,7 @@ void BuildArmory(Build& b) {
     ui.weaponArrowOnSprite = ui.weaponBowOnSprite;
     ui.weaponBowOffSprite = Icons::Panel({260, 90}, {.fill = {0.25f, 0.30f, 0.36f, 1}, .radius = 22});
     ui.weaponArrowOffSprite = ui.weaponBowOffSprite;
-    GameObject* tabs = ui::MakeRect(armory, "Tabs", ui::Place::At({0, 1}, {60, -150}, {560, 90}));
+    GameObject* tabs = ui::MakeRect(armory, "Tabs", ui::Place::At({0, 1}, {60, -240}, {560, 90}));
     Button* bowTab = ui::MakeTextButton(tabs, "Bow", "BOWS", ui::Place::Left({0, 0}, {260, 90}), [&econ] { econ.EnableBow(); });
     Button* arrowTab = ui::MakeTextButton(tabs, "Arrow", "ARROWS", ui::Place::Right({0, 0}, {260, 90}), [&econ] { econ.EnableArrow(); });
     ui.weaponBowImage = bowTab->GetComponent<Image>();
@@ -64,7 +64,7 @@ void BuildArmory(Build& b) {
     ui.weaponArrowImage->sprite = ui.weaponArrowOffSprite;
     for (Image* tab : {ui.weaponBowImage, ui.weaponArrowImage}) tab->color = Color::white();
 
-    ui.bowNameText = ui::MakeLabel(armory, "BowName", "", ui::Place::At({0, 1}, {60, -260}, {900, 80}),
+    ui.bowNameText = ui::MakeLabel(armory, "BowName", "", ui::Place::At({0, 1}, {60, -345}, {900, 80}),
                                    {.fontSize = 58, .alignment = TextAnchor::MiddleLeft, .bold = true});
     ui.NextBowButton = ui::MakeButton(armory, "NextBow", ui::Place::At({0, 0.5f}, {1100, -40}, {96, 130}), [&econ] { econ.NextBow(); },
                                       ui::style::Secondary)
@@ -82,8 +82,8 @@ void BuildArmory(Build& b) {
                                ->gameObject();
     ui.weaponShineEffect->SetActive(false);
 
-    // The side bar rests flush with the right edge and slides in from x 300.
-    GameObject* bar = ui::MakePanel(armory, "SideBar", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, -60}, {640, 860}}, ui::style::Dialog);
+    // The side bar rests flush with the right edge and slides in from x 300; it starts below the header.
+    GameObject* bar = ui::MakePanel(armory, "SideBar", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, -70}, {640, 820}}, ui::style::Dialog);
     ui.upgradeSideBar = bar->GetComponent<RectTransform>();
 
     ui.bowEconomyUI = ui::MakeRect(bar, "BowPanel", ui::Place::Fill());

@@ -29,10 +29,12 @@ void BuildPowerDialog(Build& b) {
         const TimeManagement* tm = TimeManagement::instance.get();
         if (!CSUtility::Instance() && tm && tm->currentUserPower < tm->maxUserPower) econ.NoRewardedPanelActive();
     });
-    ui::MakeTextButton(box, "OneBar", "+1 BAR  FOR 5 GOLD", ui::Place::Center({-170, -160}, {320, 100}),
-                       [&econ] { econ.GetUserPowerWithCoins(); }, ui::style::Secondary);
-    ui::MakeTextButton(box, "FullPower", "+8 BARS  FOR 32 GOLD", ui::Place::Center({170, -160}, {320, 100}),
-                       [&econ] { econ.GetUserPowerFull(); }, ui::style::Secondary);
+    ui::ButtonStyle price = ui::style::Secondary;
+    price.label.fontSize = 32;
+    ui::MakeTextButton(box, "OneBar", "+1 BAR  FOR 5 GOLD", ui::Place::Center({-215, -160}, {410, 100}),
+                       [&econ] { econ.GetUserPowerWithCoins(); }, price);
+    ui::MakeTextButton(box, "FullPower", "+8 BARS  FOR 32 GOLD", ui::Place::Center({215, -160}, {410, 100}),
+                       [&econ] { econ.GetUserPowerFull(); }, price);
     m.AddBackButton(ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m] {
         m.ObjectDisabler(m.UserPowerUI);  // the click
         m.ClosePowerDialog();
@@ -55,9 +57,9 @@ void BuildRequiredWeaponDialog(Build& b) {
     ui::MakeImage(box, "Icon", Icons::Get(Icon::Bow, 96), ui::Place::Top(96, -30, 96));
     ui.requiredWeaponHeadingText = ui::MakeLabel(box, "Heading", "REQUIRED WEAPON", ui::Place::Top(80, -130), {.fontSize = 52, .bold = true});
     ui.requiredWeaponText = ui::MakeLabel(box, "Text", "", ui::Place::Center({0, 20}, {900, 160}), {.fontSize = 34});
-    ui::MakeTextButton(box, "Ignore", "PLAY ANYWAY", ui::Place::Bottom({-200, 50}, {360, 100}), [&m] { m.Ignore(); },
+    ui::MakeTextButton(box, "Ignore", "PLAY ANYWAY", ui::Place::Bottom({-215, 50}, {410, 100}), [&m] { m.Ignore(); },
                        ui::style::Secondary);
-    ui::MakeTextButton(box, "Armory", "TO THE ARMORY", ui::Place::Bottom({200, 50}, {360, 100}),
+    ui::MakeTextButton(box, "Armory", "TO THE ARMORY", ui::Place::Bottom({215, 50}, {410, 100}),
                        [&m] { m.GoToUpgradeFromRequiredWeaponDialog(); }, ui::style::Positive);
     m.AddBackButton(ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m, dialog = ui.requiredWeaponDialog] {
         m.ObjectDisabler(dialog);
@@ -75,6 +77,8 @@ void BuildDailyBonusDialog(Build& b) {
     bonus.cashSprite02 = Icons::Get(Icon::Cash, 128);
     bonus.goldSprite01 = Icons::Get(Icon::Coin, 96);
     bonus.goldSprite02 = Icons::Get(Icon::Gold, 128);
+    // Days not yet reached are dimmed, their rewards still recognisable.
+    bonus.otherDayColor = {0.46f, 0.48f, 0.53f, 0.92f};
     bonus.dailyBonusUIObject = ui::MakeDialog(b.canvas, "DailyBonus", {1780, 640}, "Box", true);
     GameObject* box = bonus.dailyBonusUIObject->FindChild("Box");
     ui::MakeLabel(box, "Title", "DAILY BONUS", ui::Place::Top(80, -26), {.fontSize = 56, .bold = true});

@@ -86,13 +86,13 @@ void BuildEffects(Build& b) {
     m.feedbackAnimation = FadeClip("Feedback", 2.0f);
     m.FeedbackAnimationComponent = Player(feedback, m.feedbackAnimation);
 
-    GameObject* cash = Popup(b.canvas, "CashEffect", {150, -120}, Icon::Cash, &ui.cashToAddText);
+    GameObject* cash = Popup(b.canvas, "CashEffect", {150, -(kHeaderTop + kHeaderHeight + 10)}, Icon::Cash, &ui.cashToAddText);
     m.cashAddAnimation = PopClip("CashAdd", 1.2f);
     m.cashAddAnimator = Player(cash, m.cashAddAnimation);
-    GameObject* gold = Popup(b.canvas, "GoldEffect", {470, -120}, Icon::Gold, &ui.goldCoinsToAddText);
+    GameObject* gold = Popup(b.canvas, "GoldEffect", {470, -(kHeaderTop + kHeaderHeight + 10)}, Icon::Gold, &ui.goldCoinsToAddText);
     m.coinAddAnimation = PopClip("CoinAdd", 1.2f);
     m.coinAddAnimator = Player(gold, m.coinAddAnimation);
-    GameObject* power = Popup(b.canvas, "PowerEffect", {1500, -120}, Icon::Power, nullptr);
+    GameObject* power = Popup(b.canvas, "PowerEffect", {1500, -(kHeaderTop + kHeaderHeight + 10)}, Icon::Power, nullptr);
     power->FindChild("Amount")->GetComponent<Text>()->text = "+1";
     m.powerAddAnimation = PopClip("PowerAdd", 1.0f);
     m.powerAnimator = Player(power, m.powerAddAnimation);

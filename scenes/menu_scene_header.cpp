@@ -13,9 +13,9 @@ constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
 constexpr Color kPowerBlue{0.35f, 0.78f, 1.0f, 1};
 constexpr ui::PanelStyle kPlate{{0, 0, 0, 0.45f}, 38};
 
-// Top-left anchored: x from the left edge, 22 below the top.
-ui::Place FromTopLeft(float x, Vector2 size) { return {{0, 1}, {0, 1}, {0, 1}, {x, -22}, size}; }
-ui::Place FromTopRight(float x, Vector2 size) { return {{1, 1}, {1, 1}, {1, 1}, {-x, -22}, size}; }
+// Top-left anchored: x from the left edge, just below the top banner.
+ui::Place FromTopLeft(float x, Vector2 size) { return {{0, 1}, {0, 1}, {0, 1}, {x, -kHeaderTop}, size}; }
+ui::Place FromTopRight(float x, Vector2 size) { return {{1, 1}, {1, 1}, {1, 1}, {-x, -kHeaderTop}, size}; }
 
 // A counter plate: icon on the left, value text.
 void Counter(GameObject* header, const char* name, float x, Icon icon, Text** value) {
@@ -28,7 +28,7 @@ void Counter(GameObject* header, const char* name, float x, Icon icon, Text** va
 
 void BuildHeader(Build& b) {
     EconomyUI& ui = b.ui();
-    GameObject* header = ui::MakeRect(b.canvas, "Header", ui::Place::Top(120));
+    GameObject* header = ui::MakeRect(b.canvas, "Header", ui::Place::Top(kHeaderTop + kHeaderHeight));
     Counter(header, "Cash", 30, Icon::Cash, &ui.CashText);
     Counter(header, "Gold", 350, Icon::Gold, &ui.GoldCoinsText);
 

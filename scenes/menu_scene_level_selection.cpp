@@ -61,14 +61,14 @@ void BuildLevelSelection(Build& b) {
 
     m.LevelSelection = ui::MakeRect(b.canvas, "LevelSelection", ui::Place::Fill());
     GameObject* ls = m.LevelSelection;
-    ui.chapterTitleText = ui::MakeLabel(ls, "ChapterTitle", "Chapter 1", ui::Place::At({0, 1}, {300, -150}, {700, 80}),
+    ui.chapterTitleText = ui::MakeLabel(ls, "ChapterTitle", "Chapter 1", ui::Place::At({0, 1}, {300, -235}, {700, 80}),
                                         {.fontSize = 60, .bold = true});
-    GameObject* chapterStars = ui::MakeRect(ls, "ChapterStars", ui::Place::At({0, 1}, {500, -235}, {300, 60}));
+    GameObject* chapterStars = ui::MakeRect(ls, "ChapterStars", ui::Place::At({0, 1}, {500, -315}, {300, 60}));
     ui::MakeImage(chapterStars, "Icon", Icons::Get(Icon::Star, 48), ui::Place::Left({60, 0}, {48, 48}));
     ui.chapterEarnedStarsText =
         ui::MakeLabel(chapterStars, "Value", "0", ui::Place::Left({124, 0}, {160, 56}), {.fontSize = 40, .alignment = TextAnchor::MiddleLeft});
 
-    GameObject* pages = ui::MakeRect(ls, "Pages", ui::Place::At({0, 0.5f}, {70, -60}, {1160, 560}));
+    GameObject* pages = ui::MakeRect(ls, "Pages", ui::Place::At({0, 0.5f}, {70, -100}, {1160, 560}));
     // One set of pages serves both modes: as many as the mode with more chapters has, with cards
     // wherever either mode has levels (the other mode's coming-soon panel covers them).
     const ChapterList* lists[2] = {&b.content.chaptersList1, &b.content.chaptersList2};
@@ -92,7 +92,7 @@ void BuildLevelSelection(Build& b) {
         ui.chapterTimerText.push_back(text);
         page->SetActive(c == 0);
     }
-    GameObject* buttons = ui::MakeRect(ls, "ChapterButtons", ui::Place::At({0, 0.5f}, {20, -60}, {1240, 140}));
+    GameObject* buttons = ui::MakeRect(ls, "ChapterButtons", ui::Place::At({0, 0.5f}, {20, -100}, {1240, 140}));
     Button* previous = ui::MakeButton(buttons, "Previous", ui::Place::Left({0, 0}, {96, 130}), [&econ] { econ.PreviousChapter(); },
                                       ui::style::Secondary);
     ui::MakeImage(previous->gameObject(), "Icon", Icons::Get(Icon::Back, 72, true), ui::Place::Center({0, 0}, {72, 72}));
@@ -104,8 +104,9 @@ void BuildLevelSelection(Build& b) {
     ui.PreviousChapterButton = previous->gameObject();
     ui.NextChapterButton = next->gameObject();
 
-    // The side bar rests flush with the right edge (anchored x 0) and slides in from x 300.
-    GameObject* bar = ui::MakePanel(ls, "SideBar", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, -60}, {640, 860}}, ui::style::Dialog);
+    // The side bar rests flush with the right edge (anchored x 0) and slides in from x 300; it
+    // starts below the header.
+    GameObject* bar = ui::MakePanel(ls, "SideBar", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, -70}, {640, 820}}, ui::style::Dialog);
     ui.levelSelectionSideBar = bar->GetComponent<RectTransform>();
     ui.levelLabelText = ui::MakeLabel(bar, "Label", "", ui::Place::Top(70, -24), {.fontSize = 46, .bold = true});
     ui.levelObjectiveDescriptionText = ui::MakeLabel(bar, "Objective", "", ui::Place::Top(130, -100, 580), {.fontSize = 30});
@@ -113,7 +114,7 @@ void BuildLevelSelection(Build& b) {
     Text** texts[3] = {&ui.oneStarLevelObjectiveText, &ui.twoStarLevelObjectiveText, &ui.threeStarLevelObjectiveText};
     Image** images[3] = {&ui.oneStarLevelObjectiveImage, &ui.twoStarLevelObjectiveImage, &ui.threeStarLevelObjectiveImage};
     for (int n = 0; n < 3; ++n) {
-        GameObject* row = ui::MakeRect(objectives, "Objective" + std::to_string(n + 1), ui::Place::Center({0, 80.f - 80.f * n}, {580, 70}));
+        GameObject* row = ui::MakeRect(objectives, "Objective" + std::to_string(n + 1), ui::Place::Center({0, 60.f - 80.f * n}, {580, 70}));
         *images[n] = ui::MakeImage(row, "Star", ui.levelObjectiveEmptyStarSprite, ui::Place::Left({0, 0}, {52, 52}));
         *texts[n] = ui::MakeLabel(row, "Text", "", ui::Place::Left({70, 0}, {510, 64}), {.fontSize = 30, .alignment = TextAnchor::MiddleLeft});
     }

@@ -30,45 +30,46 @@ void BuildMainMenu(Build& b) {
     GameObject* canvas = b.canvas;
 
     m.MainMenu = ui::MakeRect(canvas, "MainMenu", ui::Place::Fill());
-    ui::MakeLabel(m.MainMenu, "Title", "QUIVER", ui::Place::Top(180, -170), {.fontSize = 150, .bold = true});
-    ui::MakeLabel(m.MainMenu, "Tagline", "ARCHERY IN THE DEEP FOREST", ui::Place::Top(60, -330), {.fontSize = 40});
+    ui::MakeLabel(m.MainMenu, "Title", "QUIVER", ui::Place::Top(180, -205), {.fontSize = 150, .bold = true});
+    ui::MakeLabel(m.MainMenu, "Tagline", "ARCHERY IN THE DEEP FOREST", ui::Place::Top(60, -385), {.fontSize = 40});
     const float x = -560;
-    ui::MakeTextButton(m.MainMenu, "Play", "PLAY", ui::Place::Center({x, 90}, {520, 120}), [&m] {
+    ui::MakeTextButton(m.MainMenu, "Play", "PLAY", ui::Place::Center({x, 20}, {520, 120}), [&m] {
         m.ObjectDisabler(m.MainMenu);
         m.ObjectEnabler(m.ModeSelection);
     });
-    ui::MakeTextButton(m.MainMenu, "Armory", "ARMORY", ui::Place::Center({x, -50}, {520, 110}), [&m] { m.GoToUpgrades(); },
+    ui::MakeTextButton(m.MainMenu, "Armory", "ARMORY", ui::Place::Center({x, -115}, {520, 110}), [&m] { m.GoToUpgrades(); },
                        ui::style::Secondary);
-    ui::MakeTextButton(m.MainMenu, "Duel", "ONLINE DUEL", ui::Place::Center({x, -180}, {520, 110}), [&m] { m.OpenPVPMenu(); },
+    ui::MakeTextButton(m.MainMenu, "Duel", "ONLINE DUEL", ui::Place::Center({x, -245}, {520, 110}), [&m] { m.OpenPVPMenu(); },
                        ui::style::Secondary);
     GameObject* links = ui::MakeRect(m.MainMenu, "Links", ui::Place::Bottom({0, 40}, {1500, 80}));
-    ui::MakeTextButton(links, "Rate", "RATE US", ui::Place::Center({-480, 0}, {300, 76}), [&m] { m.RateButton(); }, ui::style::Secondary);
-    ui::MakeTextButton(links, "MoreGames", "MORE GAMES", ui::Place::Center({-160, 0}, {300, 76}), [&m] { m.MoreGamesButton(); },
+    const Vector2 link{340, 76};
+    ui::MakeTextButton(links, "Rate", "RATE US", ui::Place::Center({-540, 0}, link), [&m] { m.RateButton(); }, ui::style::Secondary);
+    ui::MakeTextButton(links, "MoreGames", "MORE GAMES", ui::Place::Center({-180, 0}, link), [&m] { m.MoreGamesButton(); },
                        ui::style::Secondary);
-    ui::MakeTextButton(links, "Privacy", "PRIVACY", ui::Place::Center({160, 0}, {300, 76}), [&m] { m.PrivacyLink(); },
+    ui::MakeTextButton(links, "Privacy", "PRIVACY", ui::Place::Center({180, 0}, link), [&m] { m.PrivacyLink(); },
                        ui::style::Secondary);
     // A link with nothing to open is not offered.
     links->FindChild("Rate")->SetActive(!m.storePageUrl.empty());
     links->FindChild("MoreGames")->SetActive(!m.developerPageUrl.empty());
     links->FindChild("Privacy")->SetActive(!m.privacyPolicyUrl.empty());
-    ui::MakeTextButton(links, "Exit", "EXIT", ui::Place::Center({480, 0}, {300, 76}), [&m] { m.ObjectEnabler(m.exit_dialogue); },
+    ui::MakeTextButton(links, "Exit", "EXIT", ui::Place::Center({540, 0}, link), [&m] { m.ObjectEnabler(m.exit_dialogue); },
                        ui::style::Secondary);
     BuildPromotionIcon(m.MainMenu, ui::Place::At({1, 0.5f}, {-230, -20}, {240, 240}));
 
     m.ModeSelection = ui::MakeRect(canvas, "ModeSelection", ui::Place::Fill());
-    ui::MakeLabel(m.ModeSelection, "Title", "CHOOSE YOUR WEAPON", ui::Place::Top(100, -170), {.fontSize = 70, .bold = true});
+    ui::MakeLabel(m.ModeSelection, "Title", "CHOOSE YOUR WEAPON", ui::Place::Top(100, -205), {.fontSize = 70, .bold = true});
     auto mode = [&](const char* name, const char* label, const char* info, float px, int value, Icon icon) {
-        Button* button = ui::MakeButton(m.ModeSelection, name, ui::Place::Center({px, -20}, {560, 520}), [&m, value] {
+        Button* button = ui::MakeButton(m.ModeSelection, name, ui::Place::Center({px, -50}, {560, 520}), [&m, value] {
             m.ModeSelected(value);
             m.GoToLevelSelection();
         }, {ui::style::Card.color, ui::style::Card.radius});
         GameObject* g = button->gameObject();
         ui::MakeImage(g, "Icon", Icons::Get(icon, 220), ui::Place::Center({0, 80}, {220, 220}));
         ui::MakeLabel(g, "Label", label, ui::Place::Center({0, -100}, {520, 80}), {.fontSize = 56, .bold = true});
-        ui::MakeLabel(g, "Info", info, ui::Place::Center({0, -180}, {520, 60}), {.fontSize = 30});
+        ui::MakeLabel(g, "Info", info, ui::Place::Center({0, -185}, {520, 84}), {.fontSize = 30});  // two lines at most
     };
     mode("Bow", "BOW", "DRAW, HOLD YOUR BREATH, RELEASE", -330, 0, Icon::Bow);
-    mode("Gun", "GUN", "SHOOTING LEVELS", 330, 1, Icon::Play);
+    mode("Gun", "GUN", "SHOOTING LEVELS", 330, 1, Icon::Gun);
     m.AddBackButton(ui::MakeTextButton(m.ModeSelection, "Back", "BACK", ui::Place::At({0, 0}, {40, 40}, {220, 90}), [&m] {
         m.ObjectDisabler(m.ModeSelection);
         m.ObjectEnabler(m.MainMenu);

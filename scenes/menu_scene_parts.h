@@ -11,6 +11,12 @@
 
 namespace quiver::menu_scene {
 
+// The menu's top banner (a smart banner: 50 points, two canvas units each) covers this much of the
+// top of the screen; the header and the panels start below it.
+inline constexpr float kTopBanner = 100;
+// The header strip below the banner: its plates' top edge and height.
+inline constexpr float kHeaderTop = kTopBanner + 12, kHeaderHeight = 76;
+
 struct Build {
     MenuContent content;
     Menu* menu = nullptr;

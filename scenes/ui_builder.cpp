@@ -22,6 +22,9 @@ GameObject* MakeCanvas(std::string name, int sortingOrder, Vector2 reference) {
     GameObject* g = GameObject::Create(std::move(name));
     auto* canvas = g->AddComponent<Canvas>();
     canvas->referenceResolution = reference;
+    // Whatever the aspect (4:3 to 21:9), the whole reference rectangle is on screen: what is laid
+    // out inside it never leaves the screen, and wider or taller screens only add room at the edges.
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     canvas->sortingOrder = sortingOrder;
     g->AddComponent<RectTransform>()->Stretch();
     return g;

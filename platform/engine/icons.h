@@ -28,6 +28,7 @@ enum class Icon {
     Close,      // a cross
     Back,       // left-pointing chevron
     Settings,   // gear
+    Gun,        // a pistol, side on, pointing right
     Count
 };
 

@@ -13,7 +13,12 @@ namespace engine {
 // A UI root, scaled from its reference resolution to the screen.
 class Canvas : public Component {
 public:
+    enum class ScaleMode {
+        MatchWidthOrHeight,  // a blend of the width's and the height's scale (matchWidthOrHeight)
+        Expand,              // the smaller scale: the reference rectangle fits the screen at any aspect
+    };
     Vector2 referenceResolution{1920, 1080};
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     int sortingOrder = 0;
     float ScaleFactor(Vector2 screen) const;

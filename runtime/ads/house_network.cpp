@@ -239,6 +239,7 @@ GameObject* HouseNetwork::Overlay() {
     GameObject* g = GameObject::Create("HouseAds");
     auto* canvas = g->AddComponent<Canvas>();
     canvas->sortingOrder = 30000;  // over every scene's UI
+    canvas->scaleMode = Canvas::ScaleMode::Expand;  // scaled as the game's own UI, which leaves room for the banners
     g->AddComponent<RectTransform>()->Stretch();
     Object::DontDestroyOnLoad(g);
     overlay_ = g;

@@ -126,6 +126,20 @@ void DrawArrow(Raster& r) {
     }
 }
 
+void DrawGun(Raster& r) {
+    const Color woodTop{0.62f, 0.38f, 0.18f}, woodBottom{0.40f, 0.22f, 0.10f};
+    const Sdf grip = Polygon({{0.25f, 0.46f}, {0.43f, 0.46f}, {0.37f, 0.84f}, {0.15f, 0.84f}});
+    Solid(r, grip, woodTop, woodBottom, {0.22f, 0.12f, 0.05f}, 0.02f);
+    const Sdf guard = Union(Segment({0.43f, 0.5f}, {0.45f, 0.63f}, 0.02f),
+                            Union(Segment({0.45f, 0.63f}, {0.58f, 0.63f}, 0.02f), Segment({0.58f, 0.63f}, {0.6f, 0.5f}, 0.02f)));
+    r.Fill(guard, kDark);
+    r.Fill(Segment({0.52f, 0.5f}, {0.5f, 0.58f}, 0.016f), kDark);
+    const Sdf steel = Union(Union(RoundBox({0.55f, 0.36f}, {0.34f, 0.06f}, 0.02f), RoundBox({0.44f, 0.41f}, {0.24f, 0.09f}, 0.03f)),
+                            RoundBox({0.85f, 0.28f}, {0.02f, 0.03f}, 0.01f));
+    Solid(r, steel, kSteelTop, kSteelBottom, {0.25f, 0.26f, 0.3f}, 0.025f);
+    r.Fill(RoundBox({0.5f, 0.35f}, {0.2f, 0.012f}, 0.01f), {1, 1, 1, 0.35f});
+}
+
 void DrawGear(Raster& r) {
     Sdf gear = Circle({0.5f, 0.5f}, 0.3f);
     for (int i = 0; i < 8; ++i)
@@ -137,7 +151,7 @@ void DrawGear(Raster& r) {
 
 const char* Name(Icon icon) {
     static const char* names[] = {"star", "star empty", "lock", "unlock", "coin", "cash", "gold", "power", "bow",
-                                  "arrow", "play", "pause", "home", "restart", "check", "close", "back", "settings"};
+                                  "arrow", "play", "pause", "home", "restart", "check", "close", "back", "settings", "gun"};
     static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(Icon::Count));
     const auto i = static_cast<size_t>(icon);
     return i < static_cast<size_t>(Icon::Count) ? names[i] : "icon";
@@ -174,6 +188,7 @@ Texture2D Draw(Icon icon, int size, bool white) {
         case Icon::Close: Glyph(r, Union(Segment({0.24f, 0.24f}, {0.76f, 0.76f}, 0.07f), Segment({0.76f, 0.24f}, {0.24f, 0.76f}, 0.07f))); break;
         case Icon::Back: Glyph(r, Union(Segment({0.62f, 0.2f}, {0.34f, 0.5f}, 0.07f), Segment({0.34f, 0.5f}, {0.62f, 0.8f}, 0.07f))); break;
         case Icon::Settings: DrawGear(r); break;
+        case Icon::Gun: DrawGun(r); break;
         case Icon::Count: break;
     }
     if (white) r.MakeWhite();

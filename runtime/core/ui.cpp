@@ -9,6 +9,7 @@ namespace engine {
 
 float Canvas::ScaleFactor(Vector2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (scaleMode == ScaleMode::Expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float lw = std::log2(screen.x / referenceResolution.x);
     const float lh = std::log2(screen.y / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * matchWidthOrHeight);

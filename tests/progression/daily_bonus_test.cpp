@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/progression/menu_fixture.h"
 
 using namespace engine;
@@ -37,15 +39,26 @@ TEST_F(DailyBonusTest, AFreshInstallOffersDayZeroASecondAfterTheMenuLoads) {
         EXPECT_EQ(day.bonusAmountText->text, std::to_string(day.bonusAmount));
         Image* glow = day.bonusButton->gameObject()->GetChild(0)->GetComponent<Image>();
         EXPECT_EQ(glow->enabled(), i == 0);
-        EXPECT_EQ(day.bonusButton->GetComponent<Image>()->color, i == 0 ? Color(1, 1, 1, 1) : Color(0, 0, 0, 0.67f));
+        EXPECT_EQ(day.bonusButton->GetComponent<Image>()->color, i == 0 ? bonus().offeredDayColor : bonus().otherDayColor);
         const bool gold = day.bonusType == BonusType::Gold;
         EXPECT_EQ(glow->sprite, gold ? bonus().goldImageEffect : bonus().cashImageEffect);
         Image* picture = day.bonusButton->gameObject()->GetChild(0)->GetChild(0)->GetComponent<Image>();
+        EXPECT_EQ(picture->color, day.bonusButton->GetComponent<Image>()->color) << "every image of the day";
         const bool firstHalf = i < bonus().dailyBonuses.size() / 2;
         EXPECT_EQ(picture->sprite, gold ? (firstHalf ? bonus().goldSprite01 : bonus().goldSprite02)
                                         : (firstHalf ? bonus().cashSprite01 : bonus().cashSprite02));
     }
     EXPECT_FALSE(Press("MenuCanvas/DailyBonus/Box/Days/Day2")) << "only the offered day can be pressed";
+}
+
+TEST_F(DailyBonusTest, DaysNotYetReachedShowTheirRewardDimmedNotAsBlackShapes) {
+    StartGame();
+    h->StepSeconds(1.05);
+    ASSERT_TRUE(Offered());
+    const Color dim = bonus().otherDayColor;
+    EXPECT_GE(std::min({dim.r, dim.g, dim.b}), 0.35f) << "a black tint turns every picture into a silhouette";
+    EXPECT_GE(dim.a, 0.8f);
+    EXPECT_LT(std::max({dim.r, dim.g, dim.b}), 0.8f) << "still darker than the offered day";
 }
 
 TEST_F(DailyBonusTest, ComingBackTheNextDayOffersTheNextDayAndMissingADayStartsAgain) {

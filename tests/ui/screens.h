@@ -1,0 +1,27 @@
+#pragma once
+// Every screen a player meets, each as a way to bring it up on a freshly booted game: the menu's
+// panels and dialogs, and the level's loading panel, HUD and dialogs in both modes.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace ui_tests {
+
+struct Screen {
+    std::string name;
+    std::function<void(testing_support::Harness&)> open;
+    bool topBanner = false;  // the menu keeps a banner across the top of the screen
+};
+inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+// Registers the game's menu (1) and level (2) scenes on the harness, with the link buttons'
+// addresses set so that every button shows.
+void RegisterGameScenes(testing_support::Harness& h);
+
+const std::vector<Screen>& MenuScreens();
+const std::vector<Screen>& LevelScreens();
+
+}  // namespace ui_tests
