@@ -39,7 +39,8 @@ struct Wording {
 };
 GameObject* Hint(GameObject* parent, const char* name, const Wording& w, const Place& place) {
     GameObject* panel = ui::MakePanel(parent, name, place, {{0.05f, 0.08f, 0.12f, 0.78f}, 20, {1, 0.82f, 0.3f, 0.8f}, 3});
-    Text* label = ui::MakeLabel(panel, "Text", w.touch, Place::Fill(14), {.fontSize = 34, .color = Color::white(), .bold = true});
+    // Two lines at most: each device words the hint its own way.
+    Text* label = ui::MakeLabel(panel, "Text", w.touch, Place::Fill(14), {.fontSize = 30, .color = Color::white(), .bold = true});
     auto* hint = panel->AddComponent<DeviceHint>();
     hint->text = label;
     hint->touch = w.touch;
@@ -71,7 +72,7 @@ void BuildTopBar(Hud& h, Gameplay_Script_Handler& gsh, Objective& objective) {
     ammo->textColor = Color::white();
     h.ammoText = ammo;
 
-    GameObject* health = ui::MakePanel(h.hud, "Health", TopLeft({28, -112}, {420, 64}), kHudPanel);
+    GameObject* health = ui::MakePanel(h.hud, "Health", TopLeft({28, -136}, {420, 64}), kHudPanel);
     ui::MakeLabel(health, "Label", "HEALTH", Place::Left({16, 0}, {120, 40}), {.fontSize = 22, .color = {1, 1, 1, 0.8f}, .bold = true});
     auto* healthDisplay = health->AddComponent<HealthDisplay>();
     healthDisplay->player = gsh.player;
@@ -155,18 +156,18 @@ void BuildAim(Hud& h) {
 // hold and release hints the one above the bottom (the second replaces the first).
 void BuildTutorialHints(Hud& h) {
     h.tutorial = ui::MakeRect(h.mainCanvas, "Tutorial", Place::Fill());
-    const Place top = Place::At({0.5f, 1}, {0, -270}, {760, 96});
-    const Place bottom = Place::At({0.5f, 0}, {0, 230}, {760, 96});
+    const Place top = Place::At({0.5f, 1}, {0, -270}, {760, 110});
+    const Place bottom = Place::At({0.5f, 0}, {0, 230}, {760, 110});
     h.walkHint = Hint(h.tutorial, "Walk Hint",
                       {"USE THE STICK TO WALK TO THE MARKER",
                        "USE {Joystick Move Y+} {Joystick Move X-} {Joystick Move Y-} {Joystick Move X+} TO WALK TO THE MARKER",
                        "USE THE {Joystick Move X} TO WALK TO THE MARKER"},
-                      Place::At({0, 0}, {90, 430}, {700, 96}));
+                      Place::At({0, 0}, {90, 430}, {700, 110}));
     h.swipeHint = Hint(h.tutorial, "Swipe Hint", {"SWIPE TO LOOK AROUND", "MOVE THE {Mouse X} TO LOOK AROUND", "USE THE {Joystick Look X} TO LOOK AROUND"}, top);
     h.aimHint = Hint(h.tutorial, "Aim Hint", {"TURN TOWARDS THE BANDITS"}, top);
     h.fireHint = Hint(h.tutorial, "Fire Hint",
                       {"HOLD FIRE TO DRAW THE BOW", "HOLD {Fire} TO DRAW THE BOW", "HOLD {Xbox R Trigger} TO DRAW THE BOW"},
-                      Place::At({1, 0}, {-40, 600}, {700, 96}));
+                      Place::At({1, 0}, {-40, 600}, {700, 110}));
     h.holdHint = Hint(h.tutorial, "Hold Hint", {"HOLD... WAIT FOR THE ARC TO CLOSE"}, bottom);
     h.releaseHint = Hint(h.tutorial, "Release Hint", {"RELEASE BEFORE YOUR BREATH RUNS OUT"}, bottom);
     for (GameObject* g : {h.swipeHint, h.aimHint, h.fireHint, h.holdHint, h.releaseHint}) g->SetActive(false);
