@@ -13,6 +13,7 @@ void SkyTint::Start() {
     RenderSettings::fog = true;
     RenderSettings::fogColor = fog;
     RenderSettings::fogDensity = fogDensity;
+    RenderSettings::skyHaze = overcast;
     if (Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get(); g && g->dayLight) {
         g->dayLight->color = sun;
         g->dayLight->intensity = sunIntensity;

@@ -14,6 +14,7 @@ public:
     float sunIntensity = 1;
     engine::Color ambient, fog;
     float fogDensity = 0.01f;
+    float overcast = 0;  // how much of the sky takes the fog colour
     void Start() override;
 };
 

@@ -13,19 +13,22 @@ using namespace engine;
 
 namespace {
 
-// Sun colour and strength, ambient light, fog colour and density of each sky.
+// Sun colour and strength, ambient light, fog colour and density, and how overcast the sky is.
+// Dusk warms the light but keeps the colours apart (enemies must stand out from the dry hills);
+// fog, rain and snow hang low cloud over the whole sky, so no blue shows above a grey horizon.
 void Tint(SkyTint& t, const std::string& sky) {
-    auto set = [&t](Color sun, float intensity, Color ambient, Color fog, float density) {
+    auto set = [&t](Color sun, float intensity, Color ambient, Color fog, float density, float overcast) {
         t.sun = sun;
         t.sunIntensity = intensity;
         t.ambient = ambient;
         t.fog = fog;
         t.fogDensity = density;
+        t.overcast = overcast;
     };
-    if (sky == "dusk") return set({1.0f, 0.62f, 0.38f}, 0.85f, {0.44f, 0.34f, 0.36f}, {0.80f, 0.52f, 0.40f}, 0.010f);
-    if (sky == "fog") return set({0.85f, 0.86f, 0.88f}, 0.55f, {0.52f, 0.54f, 0.57f}, {0.70f, 0.72f, 0.74f}, 0.024f);
-    if (sky == "rain") return set({0.70f, 0.74f, 0.82f}, 0.50f, {0.34f, 0.37f, 0.42f}, {0.42f, 0.46f, 0.52f}, 0.018f);
-    set({0.95f, 0.97f, 1.0f}, 0.85f, {0.62f, 0.64f, 0.70f}, {0.84f, 0.87f, 0.92f}, 0.014f);  // snow
+    if (sky == "dusk") return set({1.0f, 0.68f, 0.45f}, 0.9f, {0.46f, 0.42f, 0.50f}, {0.72f, 0.55f, 0.50f}, 0.006f, 0);
+    if (sky == "fog") return set({0.85f, 0.86f, 0.88f}, 0.55f, {0.52f, 0.54f, 0.57f}, {0.70f, 0.72f, 0.74f}, 0.024f, 1);
+    if (sky == "rain") return set({0.70f, 0.74f, 0.82f}, 0.50f, {0.34f, 0.37f, 0.42f}, {0.42f, 0.46f, 0.52f}, 0.018f, 0.9f);
+    set({0.92f, 0.95f, 1.0f}, 0.7f, {0.50f, 0.53f, 0.60f}, {0.76f, 0.79f, 0.85f}, 0.012f, 0.75f);  // snow
 }
 
 void AddPrecipitation(GameObject* env, bool snow) {

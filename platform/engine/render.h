@@ -76,6 +76,9 @@ public:
     static FogMode fogMode;
     static Color fogColor;
     static float fogDensity;
+    // How much of the whole sky takes the fog colour: 0 a clear sky (only the horizon hazes),
+    // 1 a sky all fog, as under low cloud.
+    static float skyHaze;
     static void Reset();
 };
 

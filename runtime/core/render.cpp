@@ -8,6 +8,7 @@ bool RenderSettings::fog = false;
 FogMode RenderSettings::fogMode = FogMode::Exponential;
 Color RenderSettings::fogColor{0.5f, 0.5f, 0.5f, 1};
 float RenderSettings::fogDensity = 0.01f;
+float RenderSettings::skyHaze = 0;
 
 void RenderSettings::Reset() {
     skybox = Skybox::Day;
@@ -16,6 +17,7 @@ void RenderSettings::Reset() {
     fogMode = FogMode::Exponential;
     fogColor = {0.5f, 0.5f, 0.5f, 1};
     fogDensity = 0.01f;
+    skyHaze = 0;
 }
 
 Camera* Camera::main() {

@@ -100,7 +100,7 @@ bool SceneRenderer::Init(std::string& error) {
         if (!p.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error, "#define NIGHT " + std::to_string(night) + "\n"))
             return false;
         skyU_[night] = {p.Uniform("uInverseViewProjection"), p.Uniform("uCameraPosition"), p.Uniform("uSunDirection"),
-                        p.Uniform("uFogColor")};
+                        p.Uniform("uFogColor"), p.Uniform("uSkyHaze")};
     }
     shadowLvp_ = shadow_.Uniform("uLightViewProjection");
 
@@ -479,6 +479,7 @@ void SceneRenderer::DrawSky(const Camera&, const float* inverseViewProjection, V
     glUniform3f(u.sunDirection, -lightDir.x, -lightDir.y, -lightDir.z);
     const Color fc = RenderSettings::fogColor;
     glUniform4f(u.fogColor, fc.r, fc.g, fc.b, RenderSettings::fog ? 0.85f : 0.f);
+    glUniform1f(u.skyHaze, RenderSettings::fog ? std::clamp(RenderSettings::skyHaze, 0.f, 1.f) : 0.f);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;

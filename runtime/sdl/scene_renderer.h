@@ -167,7 +167,7 @@ private:
     bool first_ = true;  // the frame's first camera is drawing (it clears the target)
     GLint shadowLvp_ = -1;
     struct SkyUniforms {
-        GLint inverseViewProjection, cameraPosition, sunDirection, fogColor;
+        GLint inverseViewProjection, cameraPosition, sunDirection, fogColor, skyHaze;
     } skyU_[2]{};
 };
 

@@ -170,6 +170,7 @@ const char* const kSkyFragment = R"(
 in vec3 vRay;
 uniform vec3 uSunDirection;  // towards the sun (day) or the moon (night)
 uniform vec4 uFogColor;      // a = how much the horizon takes the fog colour
+uniform float uSkyHaze;      // how much the whole sky does (overcast)
 out vec4 fragColor;
 
 // NIGHT 0 or 1: a program each, so that no pixel pays for the other sky.
@@ -213,6 +214,8 @@ void main() {
     }
 #endif
     color = mix(color, uFogColor.rgb, uFogColor.a * (1.0 - smoothstep(0.0, 0.3, up)));
+    // Low cloud: a little brighter overhead than at the horizon.
+    color = mix(color, uFogColor.rgb * (1.0 + 0.12 * clamp(up, 0.0, 1.0)), uSkyHaze);
     fragColor = vec4(color, 1.0);
 }
 )";

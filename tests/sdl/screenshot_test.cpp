@@ -69,6 +69,28 @@ TEST_F(Screenshot, ShowcaseShowsSkyAboveGroundByDayAndNight) {
     EXPECT_GT(night.DistinctColours(), 100u);
 }
 
+TEST_F(Screenshot, AnOvercastSkyTakesTheFogColourOverhead) {
+    testing_support::Harness h;
+    h.RegisterScene(quiver::kShowcaseBuildIndex, quiver::kShowcaseSceneName, [] { quiver::BuildShowcaseScene(); });
+    WindowOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.vsync = false;
+    std::string error;
+    auto window = WindowedRuntime::Create(h.engine(), options, error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_TRUE(h.LoadScene(quiver::kShowcaseSceneName));
+    h.Step(2);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.70f, 0.72f, 0.74f, 1};
+    RenderSettings::skyHaze = 1;  // a foggy level's low cloud
+    h.Step(2);
+    ASSERT_TRUE(window->SaveScreenshot((dir / "overcast.png").string()));
+    const Color sky = testing_support::LoadPicture(dir / "overcast.png").Mean(0.35f, 0.16f, 0.65f, 0.22f);
+    EXPECT_LT(sky.b, sky.r + 0.08f) << "no blue above the fog: " << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_NEAR(sky.r, 0.70f * 1.06f, 0.08f);
+}
+
 TEST(WindowWithoutDisplay, FailsWithOneLineSuggestingHeadless) {
     testing_support::Harness h;
     const std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
