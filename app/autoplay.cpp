@@ -12,6 +12,7 @@
 #include "aiming/breath.h"
 #include "aiming/input_control.h"
 #include "aiming/swipe_manager.h"
+#include "app/check_time_limit.h"
 #include "app/level_check.h"
 #include "level/destination.h"
 #include "level/drone.h"
@@ -22,6 +23,7 @@
 #include "level/net_manager.h"
 #include "level/objective.h"
 #include "level/ragdoll_activator.h"
+#include "level/time_script.h"
 #include "platform/engine.h"
 #include "platform/fpskit.h"
 #include "progression/objective_wording.h"
@@ -77,6 +79,8 @@ struct Autoplay::Bot {
     Engine& engine;
     bool check;
     double limit;
+    double levelStart = 0;  // the level's clock starts with the level scene, as the time objective's
+    std::string limitWhy;   // what the limit is, for the reason of a give-up
     bool done = false, complete = false;
     std::string reason;
     nlohmann::ordered_json result;
@@ -521,6 +525,23 @@ struct Autoplay::Bot {
             if (asked[n].category == static_cast<int>(ObjectiveCategory::Time)) hurry = true;
             if (asked[n].category == static_cast<int>(ObjectiveCategory::Headshot)) headshotsAsked = asked[n].amount;
         }
+        const Objective* o = Objective::instance.get();
+        levelStart = o ? o->timeLevelStarted : Time::time();
+        limitWhy = "after " + std::to_string(static_cast<int>(limit)) + " s";
+        if (check) LimitToTheLevelsOwnTime();
+    }
+
+    // A level checked for three stars is lost once its own time is spent.
+    void LimitToTheLevelsOwnTime() {
+        std::vector<StarObjective> objectives;
+        for (const Asked& a : asked) objectives.push_back({a.category, a.amount});
+        const LevelModel* m = LevelModel::instance.get();
+        const TimeScript* countdown = m ? m->timerScript : nullptr;
+        const CheckTimeLimit own = LevelsOwnTime(objectives, countdown ? std::optional<double>(countdown->TimerVal) : std::nullopt);
+        if (own.seconds < limit) {
+            limit = own.seconds;
+            limitWhy = own.why;
+        }
     }
 
     void Frame() {
@@ -545,7 +566,7 @@ struct Autoplay::Bot {
             if (Active(g->level_complete)) return Finish(true, "");
             if (Active(g->level_fail)) return Finish(false, g->failureReasonText ? g->failureReasonText->text : "failed");
         }
-        if (now > limit) return Finish(false, "the level was not over after " + std::to_string(static_cast<int>(limit)) + " s");
+        if (now - levelStart > limit) return Finish(false, "the level was not over " + limitWhy);
 
         // Dialogs first, as a player would.
         if (Active(g->loadingScreenObject)) return Idle();

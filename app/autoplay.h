@@ -24,7 +24,9 @@ namespace quiver::app {
 
 class Autoplay {
 public:
-    // Gives up, as a lost level, after `limitSeconds` of game time.
+    // Gives up, as a lost level, after `limitSeconds` of the level's game time. With `check` set,
+    // as soon as the level's own time is spent: its time objective's seconds (no third star after
+    // them), its countdown's, or as long as the longest time objective any level asks.
     explicit Autoplay(engine::Engine& engine, bool check = false, double limitSeconds = 900);
     ~Autoplay();
 
