@@ -33,8 +33,8 @@ std::string UsageText() {
            "  --script FILE        run an automation script (see README)\n"
            "  --dump-ui            print the visible UI as JSON on stdout at the end\n"
            "  --screenshot FILE    windowed: write the last frame as PNG at the end\n"
-           "  --size WxH           window size (default 1280x720)\n"
-           "  --fullscreen         start in full screen\n"
+           "  --size WxH           window size for this run (default: as the player left it, else 1280x720)\n"
+           "  --fullscreen         start in full screen (this run only; F11 switches)\n"
            "  --mode M --level N   play level index N (0 = the first) of mode M (0 bow, 1 gun)\n"
            "  --consent yes|no     answer the consent dialog of a new profile as a player's press would\n"
            "  --autoplay           a bot plays the level (or the duel); prints its result as one JSON line\n"
@@ -166,6 +166,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
                     !ParseNumber(v->substr(x + 1), o.height) || o.width < 64 || o.height < 64)
                     r.error = "--size needs WIDTHxHEIGHT such as 1280x720, not \"" + *v + "\"";
+                o.sizeGiven = true;
             }
         } else {
             r.error = "unknown option \"" + a + "\" (see --help)";

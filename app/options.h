@@ -20,7 +20,8 @@ struct Options {
     std::string screenshot;            // windowed: PNG of the last frame
     std::string scene;                 // start scene, by name or build index
     int width = 1280, height = 720;
-    bool fullscreen = false;
+    bool sizeGiven = false;  // --size: this run's window size (else the one the player left)
+    bool fullscreen = false;  // this run only
     // Straight into a level: the mode and level index (0 is the first level) are stored first.
     std::optional<int> mode;
     std::optional<int> level;

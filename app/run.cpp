@@ -27,6 +27,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/frame_statistics.h"
 #include "runtime/core/quality_state.h"
+#include "runtime/core/window_settings.h"
 #include "runtime/core/log.h"
 #include "runtime/net/net_service.h"
 #include "server/room_server.h"
@@ -206,10 +207,16 @@ int Run(const Options& o) {
 #ifdef QUIVER_HAVE_WINDOW
     std::unique_ptr<engine::WindowedRuntime> window;
     if (!o.headless) {
+        // The player's window as it was left, where the command line does not say otherwise for
+        // this run.
+        const engine::window_settings::Placement chosen = engine::window_settings::Load();
         engine::WindowOptions wo;
-        wo.width = o.width;
-        wo.height = o.height;
-        wo.fullscreen = o.fullscreen;
+        wo.width = o.sizeGiven ? o.width : chosen.size.width;
+        wo.height = o.sizeGiven ? o.height : chosen.size.height;
+        if (!o.sizeGiven) wo.position = chosen.position;
+        wo.fullscreen = o.fullscreen || chosen.fullscreen;
+        wo.vsync = chosen.vsync;
+        wo.keepPlacement = true;
         wo.contentDir = engine::Application::contentDirectory();
         std::string error;
         window = engine::WindowedRuntime::Create(engine, wo, error);

@@ -304,12 +304,20 @@ void Menu::ClosePowerDialog() {
 void Menu::Music() { Switch(musicImage, true); }
 void Menu::Sound() { Switch(soundImage, false); }
 
+void Menu::SetMusicSwitch(bool on) { SetSwitch(musicImage, true, on); }
+void Menu::SetSoundSwitch(bool on) { SetSwitch(soundImage, false, on); }
+
 void Menu::Switch(Image* image, bool music) {
     Click();
     if (!image) return;
     // The image is the switch's state; the stored value follows it.
-    image->sprite = image->sprite == toggleOnSprite ? toggleOffSprite : toggleOnSprite;
-    const int status = image->sprite == toggleOnSprite ? 1 : 0;
+    SetSwitch(image, music, image->sprite != toggleOnSprite);
+}
+
+void Menu::SetSwitch(Image* image, bool music, bool on) {
+    if (!image) return;
+    image->sprite = on ? toggleOnSprite : toggleOffSprite;
+    const int status = on ? 1 : 0;
     if (music)
         Constants::SetMusicStatus(status);
     else

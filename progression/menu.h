@@ -72,6 +72,10 @@ public:
     void PrivacyLink();
     void Music();
     void Sound();
+    // What a flip of a switch does, without the click: the image, the stored status and the mute of
+    // the sound manager's group (the settings screen's volume sliders turn a switch on and off).
+    void SetMusicSwitch(bool on);
+    void SetSoundSwitch(bool on);
     engine::Button* AddBackButton(engine::Button* button);  // returns `button`
     void ObjectEnabler(engine::GameObject* object);
     void ObjectDisabler(engine::GameObject* object);
@@ -116,6 +120,7 @@ private:
     engine::Routine SideBarSlide(engine::Ref<engine::RectTransform> target);
     engine::Routine ChapterSwitch(int nextChapter);
     void Switch(engine::Image* image, bool music);
+    void SetSwitch(engine::Image* image, bool music, bool on);
     void PlayEffect(engine::Animation* player, const ClipRef& clip, void (SoundManager::*cue)(float, bool));
 
     engine::RoutineId sideBarRoutine_ = 0;

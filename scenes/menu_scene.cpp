@@ -69,6 +69,7 @@ void BuildMenuScene(const std::string& contentDirectory) {
     m.thisCanvas = b.canvas;
     menu_scene::BuildHeader(b);
     menu_scene::BuildMainMenu(b);
+    menu_scene::BuildSettings(b);
     menu_scene::BuildLevelSelection(b);
     menu_scene::BuildArmory(b);
     menu_scene::BuildDialogs(b);

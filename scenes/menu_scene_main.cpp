@@ -1,29 +1,14 @@
-// The main menu, the mode selection, the settings switches and the duel entry panel.
+// The main menu, the mode selection and the duel entry panel.
 #include "duel/launcher.h"
 #include "duel/player_name_input.h"
 #include "platform/engine/icons.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/promotion_icon.h"
 #include "scenes/ui_builder.h"
-#include "store/constants.h"
 
 namespace quiver::menu_scene {
 
 using namespace engine;
-
-namespace {
-
-// A settings switch: the button's child "Switch" shows the on or off sprite.
-Image* Switch(GameObject* box, const char* name, const char* label, float y, bool on, Menu& m, void (Menu::*flip)()) {
-    GameObject* row = ui::MakeRect(box, name, ui::Place::Center({0, y}, {640, 110}));
-    ui::MakeLabel(row, "Label", label, ui::Place::Left({0, 0}, {360, 80}), {.fontSize = 44, .alignment = TextAnchor::MiddleLeft, .bold = true});
-    Button* button = ui::MakeButton(row, "Toggle", ui::Place::Right({0, 0}, {200, 96}), [&m, flip] { (m.*flip)(); },
-                                    {{0, 0, 0, 0}, 0});
-    Image* image = ui::MakeImage(button->gameObject(), "Switch", on ? m.toggleOnSprite : m.toggleOffSprite, ui::Place::Fill());
-    return image;
-}
-
-}  // namespace
 
 void BuildMainMenu(Build& b) {
     Menu& m = *b.menu;
@@ -75,18 +60,6 @@ void BuildMainMenu(Build& b) {
         m.ObjectEnabler(m.MainMenu);
     }, ui::style::Secondary));
     m.ModeSelection->SetActive(false);
-
-    // Settings. The switches start as the stored switches stand, so the first press turns the
-    // sound the player hears off.
-    m.toggleOnSprite = Icons::Panel({200, 96}, {.fill = {0.25f, 0.72f, 0.35f, 1}, .radius = 48});
-    m.toggleOffSprite = Icons::Panel({200, 96}, {.fill = {0.45f, 0.45f, 0.48f, 1}, .radius = 48});
-    GameObject* settings = ui::MakeDialog(canvas, "Settings", {820, 560}, "Box", true);
-    GameObject* box = settings->FindChild("Box");
-    ui::MakeLabel(box, "Title", "SETTINGS", ui::Place::Top(90, -30), {.fontSize = 56, .bold = true});
-    m.musicImage = Switch(box, "Music", "MUSIC", 80, Constants::GetMusicStatus() != 0, m, &Menu::Music);
-    m.soundImage = Switch(box, "Sound", "SOUND", -50, Constants::GetSoundStatus() != 0, m, &Menu::Sound);
-    m.AddBackButton(
-        ui::MakeTextButton(box, "Close", "CLOSE", ui::Place::Bottom({0, 40}, {300, 96}), [&m, settings] { m.ObjectDisabler(settings); }));
 
     // Duel entry: CONNECT takes the entry fee and starts the meeting; the panel then says what is
     // happening, and BACK ends the meeting at any step.

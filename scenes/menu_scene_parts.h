@@ -32,7 +32,8 @@ engine::Template ForestEnvironment();
 void BuildWeaponShowcase(Build& b);
 
 void BuildHeader(Build& b);
-void BuildMainMenu(Build& b);      // main menu, mode selection, settings, duel entry
+void BuildMainMenu(Build& b);      // main menu, mode selection, duel entry
+void BuildSettings(Build& b);      // the settings screen the header's gear opens
 void BuildLevelSelection(Build& b);
 void BuildArmory(Build& b);
 void BuildDialogs(Build& b);       // loading, power, no video, required weapon, daily bonus, exit

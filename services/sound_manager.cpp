@@ -1,12 +1,27 @@
 #include "services/sound_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include "platform/engine/settings.h"
 
 #include "store/constants.h"
 
 namespace quiver {
 
 using namespace engine;
+
+namespace {
+// A stored volume: 0..1; anything else is logged and the full volume stands.
+float Volume(std::optional<double> stored, const char* member) {
+    if (!stored) return 1;
+    if (*stored >= 0 && *stored <= 1) return static_cast<float>(*stored);
+    Debug::LogWarning(std::string("settings: member \"") + member + "\" is " + std::to_string(*stored) +
+                      ", expected a number from 0 to 1; the full volume is used");
+    return 1;
+}
+}  // namespace
 
 void SoundManager::Awake() {
     if (instance && instance.get() != this) {
@@ -28,22 +43,49 @@ void SoundManager::Awake() {
     MusicAudioSource->loop = true;
     MusicAudioSource->Play();
 
+    playerMusic_ = Volume(PlayerSettings::GetNumber(kMusicVolumeMember), kMusicVolumeMember);
+    playerEffects_ = Volume(PlayerSettings::GetNumber(kEffectsVolumeMember), kEffectsVolumeMember);
     SetEffectsVolume(1, Constants::GetSoundStatus() == 0);
     SetMusicVolume(1, Constants::GetMusicStatus() == 0);
 }
 
 void SoundManager::SetEffectsVolume(float temp, bool isMute) {
-    for (AudioSource* s : {SoundAudioSourceOne, SoundAudioSourceTwo, SoundAudioSourceThree}) {
-        if (!s) continue;
-        s->mute = isMute;
-        s->volume = temp;
-    }
+    sceneEffects_ = temp;
+    for (AudioSource* s : {SoundAudioSourceOne, SoundAudioSourceTwo, SoundAudioSourceThree})
+        if (s) s->mute = isMute;
+    ApplyEffectsVolume();
 }
 
 void SoundManager::SetMusicVolume(float temp, bool isMute) {
-    if (!MusicAudioSource) return;
-    MusicAudioSource->mute = isMute;
-    MusicAudioSource->volume = temp;
+    sceneMusic_ = temp;
+    if (MusicAudioSource) MusicAudioSource->mute = isMute;
+    ApplyMusicVolume();
+}
+
+void SoundManager::SetPlayerMusicVolume(float volume) {
+    playerMusic_ = std::clamp(volume, 0.f, 1.f);
+    ApplyMusicVolume();
+}
+
+void SoundManager::SetPlayerEffectsVolume(float volume) {
+    playerEffects_ = std::clamp(volume, 0.f, 1.f);
+    ApplyEffectsVolume();
+}
+
+void SoundManager::KeepPlayerVolumes() const {
+    if (PlayerSettings::GetNumber(kMusicVolumeMember) != static_cast<double>(playerMusic_))
+        PlayerSettings::SetNumber(kMusicVolumeMember, playerMusic_);
+    if (PlayerSettings::GetNumber(kEffectsVolumeMember) != static_cast<double>(playerEffects_))
+        PlayerSettings::SetNumber(kEffectsVolumeMember, playerEffects_);
+}
+
+void SoundManager::ApplyEffectsVolume() {
+    for (AudioSource* s : {SoundAudioSourceOne, SoundAudioSourceTwo, SoundAudioSourceThree})
+        if (s) s->volume = sceneEffects_ * playerEffects_;
+}
+
+void SoundManager::ApplyMusicVolume() {
+    if (MusicAudioSource) MusicAudioSource->volume = sceneMusic_ * playerMusic_;
 }
 
 void SoundManager::playMusic_Sound(Clip temp) { Cue(MusicAudioSource, temp, false); }

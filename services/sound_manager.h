@@ -33,9 +33,21 @@ public:
 
     void Awake() override;
 
-    // Volume (0..1) and mute of the three effect channels, and of the music channel.
+    // Volume (0..1) and mute of the three effect channels, and of the music channel. The scene's
+    // volume (the level's music is quieter than the menu's) is scaled by the player's below.
     void SetEffectsVolume(float temp, bool isMute);
     void SetMusicVolume(float temp, bool isMute);
+
+    // The player's volumes (0..1) from the settings screen, in force at once over every scene's
+    // volume. Read from the player's settings when the manager is created; Keep... writes them there
+    // (once a slider is let go, not on every step of its drag).
+    static constexpr const char* kMusicVolumeMember = "musicVolume";
+    static constexpr const char* kEffectsVolumeMember = "effectsVolume";
+    float playerMusicVolume() const { return playerMusic_; }
+    float playerEffectsVolume() const { return playerEffects_; }
+    void SetPlayerMusicVolume(float volume);
+    void SetPlayerEffectsVolume(float volume);
+    void KeepPlayerVolumes() const;
 
     // Music.
     void playMusic_Sound(Clip temp);
@@ -62,9 +74,14 @@ public:
     void PlayFX_Passed(Clip temp);
 
 private:
+    void ApplyEffectsVolume();
+    void ApplyMusicVolume();
     void Cue(engine::AudioSource* source, const Clip& clip, bool isMute);
     void DelayedCue(const Clip& clip, float duration, bool isMute);
     engine::Routine EffectDelayed(engine::Ref<engine::AudioSource> source, Clip clip, float duration);
+
+    float sceneMusic_ = 1, sceneEffects_ = 1;    // what the scene asked for
+    float playerMusic_ = 1, playerEffects_ = 1;  // the player's settings
 };
 
 }  // namespace quiver

@@ -31,11 +31,30 @@ public:
     static void Vibrate();
 };
 
+// A size in screen points.
+struct Resolution {
+    int width = 0, height = 0;
+    bool operator==(const Resolution&) const = default;
+};
+
 class Screen {
 public:
-    static int width();
+    static int width();   // the frame the game draws, in pixels
     static int height();
     static void SetKeepAwake(bool keepAwake);  // keep the screen from sleeping
+
+    // The desktop window: full screen or a window of a chosen size, and vertical sync. Every change
+    // applies at once and is kept in the player's settings for the next start.
+    static bool fullScreen();
+    static void SetFullScreen(bool fullScreen);
+    // The window's size while it is not full screen (kept while it is).
+    static Resolution windowSize();
+    // Leaves full screen. A size larger than the screen's usable area is made to fit it.
+    static void SetWindowSize(Resolution size);
+    // The usable area (without the desktop's panels) of the screen the window is on.
+    static Resolution screenArea();
+    static bool vSync();
+    static void SetVSync(bool on);
 };
 
 class Debug {

@@ -10,10 +10,11 @@
 #include "runtime/core/clocks.h"
 #include "runtime/core/context.h"
 #include "runtime/core/quality_state.h"
+#include "runtime/core/window_settings.h"
 
 namespace engine {
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), virtualDisplay_(config_.screenArea) {
     if (!config_.frameClock || !config_.wallClock || !config_.store || !config_.app)
         throw std::invalid_argument("Engine needs a frame clock, a wall clock, a store and app services");
     auto& c = detail::context();
@@ -34,6 +35,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     AudioListener::SetPause(false);
     AudioListener::SetVolume(1);
     lastClock_ = startClock_ = config_.frameClock->NowSeconds();
+    const window_settings::Placement chosen = window_settings::Load();
+    virtualDisplay_.SetWindowSize(window_settings::Fit(chosen.size, config_.screenArea));
+    virtualDisplay_.SetFullscreen(chosen.fullscreen);
+    virtualDisplay_.SetVsync(chosen.vsync);
 }
 
 Engine::~Engine() {
@@ -286,5 +291,25 @@ void Handheld::Vibrate() { engineOrThrow().app().Vibrate(); }
 int Screen::width() { return static_cast<int>(engineOrThrow().screenSize().x); }
 int Screen::height() { return static_cast<int>(engineOrThrow().screenSize().y); }
 void Screen::SetKeepAwake(bool k) { engineOrThrow().app().SetKeepAwake(k); }
+bool Screen::fullScreen() { return engineOrThrow().display().fullscreen(); }
+void Screen::SetFullScreen(bool on) {
+    Display& d = engineOrThrow().display();
+    d.SetFullscreen(on);
+    window_settings::KeepFullscreen(d.fullscreen());
+}
+Resolution Screen::windowSize() { return engineOrThrow().display().windowSize(); }
+void Screen::SetWindowSize(Resolution size) {
+    Display& d = engineOrThrow().display();
+    d.SetWindowSize(window_settings::Fit(size, d.screenArea()));
+    window_settings::KeepSize(d.windowSize());
+    window_settings::KeepFullscreen(d.fullscreen());
+}
+Resolution Screen::screenArea() { return engineOrThrow().display().screenArea(); }
+bool Screen::vSync() { return engineOrThrow().display().vsync(); }
+void Screen::SetVSync(bool on) {
+    Display& d = engineOrThrow().display();
+    d.SetVsync(on);
+    window_settings::KeepVsync(d.vsync());
+}
 
 }  // namespace engine

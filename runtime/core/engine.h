@@ -26,6 +26,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/store.h"
 #include "runtime/core/app_services.h"
+#include "runtime/core/display.h"
 #include "runtime/core/input_state.h"
 #include "runtime/core/routines.h"
 #include "runtime/core/settings_file.h"
@@ -59,6 +60,8 @@ struct EngineConfig {
     VirtualWallClock* advanceWithFrames = nullptr;
     std::string version = "";          // empty: the build's version string
     Vector2 screenSize{1920, 1080};
+    // The screen of the stand-in display that serves Screen until a window takes its place.
+    Resolution screenArea{1920, 1080};
     float maximumDeltaTime = 1.f / 3.f;
 };
 
@@ -93,6 +96,10 @@ public:
     const std::string& version() const { return config_.version; }
     Vector2 screenSize() const { return config_.screenSize; }
     void SetScreenSize(Vector2 s) { config_.screenSize = s; }
+    // The window Screen speaks to: a stand-in holding the player's stored choice, until a window
+    // sets itself here (and null again when it closes).
+    Display& display() { return display_ ? *display_ : virtualDisplay_; }
+    void SetDisplay(Display* d) { display_ = d; }
 
     Scene activeScene() const { return active_; }
     int sceneCount() const { return static_cast<int>(registered_.size()); }
@@ -106,6 +113,8 @@ private:
 
     EngineConfig config_;
     SettingsFile memorySettings_;
+    VirtualDisplay virtualDisplay_;
+    Display* display_ = nullptr;
     World world_;
     RoutineScheduler routines_;
     InputState input_;

@@ -17,6 +17,7 @@
 #include "runtime/core/engine.h"
 #include "platform/quality.h"
 #include "runtime/core/quality_state.h"
+#include "runtime/core/window_settings.h"
 #include "runtime/sdl/audio_device.h"
 #include "runtime/sdl/frame_targets.h"
 #include "runtime/sdl/post_filter.h"
@@ -83,6 +84,8 @@ public:
     SdlWindowRuntime(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
 
     ~SdlWindowRuntime() override {
+        if (window_ && opened_.w > 0) KeepPlacement();
+        engine_.SetDisplay(nullptr);
         // The devices leave the frame before the window that feeds them.
         if (input_) {
             engine_.RemoveSystem(input_.get());
@@ -126,13 +129,13 @@ public:
         // QUIVER_GLES=1 set, to try the phone's renderer on the desktop).
         int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
         if (const char* es = std::getenv("QUIVER_GLES"); es && std::string(es) == "1") std::swap(profiles[0], profiles[1]);
+        const SDL_Rect place = InitialPlace();
         std::string why;
         for (const auto& p : profiles) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
-            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       std::max(64, options_.width), std::max(64, options_.height), flags);
+            window_ = SDL_CreateWindow(options_.title.c_str(), place.x, place.y, place.w, place.h, flags);
             if (!window_) {
                 why = SDL_GetError();
                 continue;
@@ -156,8 +159,11 @@ public:
                     std::to_string(epoxy_gl_version() % 10);
             return false;
         }
-        SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+        SetVsync(options_.vsync);
         SetWindowIcon();
+        SDL_GetWindowPosition(window_, &opened_.x, &opened_.y);
+        SDL_GetWindowSize(window_, &opened_.w, &opened_.h);
+        windowed_ = opened_;
         if (options_.fullscreen) SetFullscreen(true);
 
         scene_ = std::make_unique<gl::SceneRenderer>();
@@ -175,6 +181,7 @@ public:
                    reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(width_) + "x" +
                    std::to_string(height_) + ", quality " + std::string(Quality::Name(Quality::preset())));
         engine_.AddSystem(this);
+        engine_.SetDisplay(this);
         return true;
     }
 
@@ -299,6 +306,41 @@ public:
         Debug::Log(std::string("window: full screen ") + (on ? "on" : "off"));
     }
     bool fullscreen() const override { return fullscreen_; }
+
+    Resolution windowSize() const override {
+        if (fullscreen_) return {windowed_.w, windowed_.h};
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {w, h};
+    }
+
+    // Leaves full screen, then keeps the whole window on its screen.
+    void SetWindowSize(Resolution size) override {
+        SetFullscreen(false);
+        const SDL_Rect area = UsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_SetWindowSize(window_, size.width, size.height);
+        x = std::max(area.x, std::min(x, area.x + area.w - size.width));
+        y = std::max(area.y, std::min(y, area.y + area.h - size.height));
+        SDL_SetWindowPosition(window_, x, y);
+        windowed_ = {x, y, size.width, size.height};
+        Debug::Log("window: " + std::to_string(size.width) + "x" + std::to_string(size.height) + " at " + std::to_string(x) +
+                   "," + std::to_string(y));
+    }
+
+    Resolution screenArea() const override {
+        const SDL_Rect area = UsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+        return {area.w, area.h};
+    }
+
+    bool vsync() const override { return vsync_; }
+    void SetVsync(bool on) override {
+        if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0)
+            vsync_ = on;
+        else
+            Debug::Log(std::string("window: vsync cannot be turned ") + (on ? "on" : "off") + ": " + SDL_GetError());
+    }
     Vector2 drawableSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     FrameStats lastFrameStats() const override { return stats_; }
     const FrameStatistics& frameStatistics() const override { return statistics_; }
@@ -309,6 +351,49 @@ public:
 private:
     static constexpr int64_t kNone = INT64_MIN;
     static_assert(kMousePointer == ui::PointerRouter::kMouse);
+
+    // Display `index`'s area without the desktop's panels (all of it where that is unknown).
+    static SDL_Rect UsableBounds(int index) {
+        SDL_Rect r{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(index, &r) != 0 || r.w <= 0 || r.h <= 0) SDL_GetDisplayBounds(index, &r);
+        return r;
+    }
+
+    // Where the window opens: at the asked position when the window's middle is on a screen (a
+    // screen unplugged since leaves it centred on the first), never larger than that screen's
+    // usable area and wholly on it.
+    SDL_Rect InitialPlace() const {
+        const int displays = std::max(1, SDL_GetNumVideoDisplays());
+        int index = -1;
+        if (const auto& p = options_.position) {
+            const SDL_Point middle{p->x + options_.width / 2, p->y + options_.height / 2};
+            for (int i = 0; i < displays && index < 0; ++i) {
+                const SDL_Rect area = UsableBounds(i);
+                if (SDL_PointInRect(&middle, &area)) index = i;
+            }
+        }
+        const SDL_Rect area = UsableBounds(std::max(index, 0));
+        const Resolution size = window_settings::Fit({options_.width, options_.height}, {area.w, area.h});
+        if (index < 0) {
+            const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+            return {centred, centred, size.width, size.height};
+        }
+        return {std::clamp(options_.position->x, area.x, std::max(area.x, area.x + area.w - size.width)),
+                std::clamp(options_.position->y, area.y, std::max(area.y, area.y + area.h - size.height)), size.width, size.height};
+    }
+
+    // The player's window keeps where it was moved and how it was sized; what it opened with
+    // (the stored choice, or the command line's for that run) is not written again.
+    void KeepPlacement() {
+        if (!options_.keepPlacement) return;
+        SDL_Rect now = windowed_;
+        if (!fullscreen_) {
+            SDL_GetWindowPosition(window_, &now.x, &now.y);
+            SDL_GetWindowSize(window_, &now.w, &now.h);
+        }
+        if (now.w != opened_.w || now.h != opened_.h) window_settings::KeepSize({now.w, now.h});
+        if (now.x != opened_.x || now.y != opened_.y) window_settings::KeepPosition({now.x, now.y});
+    }
 
     bool Resize(std::string&) {
         int w = 0, h = 0;
@@ -455,7 +540,7 @@ private:
                 default: break;
             }
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-            SetFullscreen(!fullscreen_);
+            Screen::SetFullScreen(!fullscreen_);  // as the settings screen's switch: kept
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
             overlay_ = !overlay_;
             recent_.Clear();
@@ -545,7 +630,8 @@ private:
     int64_t releasing_ = kNone;
     long long framesDrawn_ = 0;
     int framesSinceCollect_ = 0;
-    bool closeRequested_ = false, fullscreen_ = false, minimized_ = false, pausedByWindow_ = false;
+    bool closeRequested_ = false, fullscreen_ = false, minimized_ = false, pausedByWindow_ = false, vsync_ = false;
+    SDL_Rect opened_{0, 0, 0, 0};  // where and how large the window opened
 };
 
 }  // namespace

@@ -8,10 +8,13 @@
 // (QUIVER_GLES=1 tries ES first); the UI font is DejaVu Sans, or the .ttf in QUIVER_FONT.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/math.h"
+#include "runtime/core/display.h"
 #include "runtime/core/frame_statistics.h"
+#include "runtime/core/window_settings.h"
 #include "runtime/sdl/pass_clock.h"
 
 namespace engine {
@@ -19,9 +22,15 @@ class Engine;
 class SdlEventHandler;
 
 struct WindowOptions {
-    int width = 1280, height = 720;  // window size in screen points (HiDPI screens get more pixels)
+    // Window size in screen points (HiDPI screens get more pixels); never larger than the usable
+    // area of the screen it opens on.
+    int width = 1280, height = 720;
+    std::optional<window_settings::Position> position;  // none, or not on any screen: centred
     bool fullscreen = false;
     bool vsync = true;
+    // The player's window: where the player moves and sizes it is kept in the player's settings
+    // when it closes (tests' and tools' windows keep nothing).
+    bool keepPlacement = false;
     std::string contentDir;  // content/ (input bindings)
     bool shadows = true;     // false: no shadow maps at all, whatever the lights or the preset ask
     bool timePasses = false; // book each pass's time (waits for the driver after each: slower)
@@ -48,7 +57,8 @@ struct FrameStats {
     double gpuMs = -1;                    // timer queries, a few frames late; below 0 where unreported
 };
 
-class WindowedRuntime {
+// It is also the engine's Display while it is open: Screen's full screen, window size and vsync.
+class WindowedRuntime : public Display {
 public:
     // The mouse's pointer id in PointerCapturedByUi; touches use their SDL finger ids.
     static constexpr int64_t kMousePointer = -1;
@@ -70,8 +80,6 @@ public:
     // event that releases it: such a press is the UI's, not the game's.
     virtual bool PointerCapturedByUi(int64_t pointer) const = 0;
 
-    virtual void SetFullscreen(bool fullscreen) = 0;  // F11 toggles it too
-    virtual bool fullscreen() const = 0;
     virtual Vector2 drawableSize() const = 0;  // pixels
     virtual FrameStats lastFrameStats() const = 0;
     // Every frame drawn since the window opened (--stats prints it at the end; F3 shows the last second).

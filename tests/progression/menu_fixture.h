@@ -32,6 +32,8 @@ protected:
         o.startUtc = startUtc;
         o.store = &store;
         o.frameStep = 1.0 / 64;
+        o.settings = settings;
+        o.screenArea = screenArea;
         h.emplace(o);
         h->RegisterScene(quiver::kStartBuildIndex, quiver::kStartSceneName, [] { quiver::BuildStartScene(); });
         h->RegisterScene(quiver::kMenuBuildIndex, quiver::kMenuSceneName, [] { quiver::BuildMenuScene(); });
@@ -85,6 +87,8 @@ protected:
     }
 
     engine::MemoryStore store;
+    engine::SettingsFile* settings = nullptr;  // the player's settings file, when a test gives one
+    engine::Resolution screenArea{1920, 1080};
     std::optional<testing_support::Harness> h;
 };
 

@@ -201,7 +201,7 @@ TEST_F(Menu_, TheSettingsSwitchFollowsItsImageAndMutesItsChannels) {
     Image* music = menu().musicImage;
     ASSERT_EQ(music->sprite, menu().toggleOnSprite) << "a first start shows the switches on";
     ASSERT_TRUE(Press("MenuCanvas/Header/Settings"));
-    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/Music/Toggle"));
+    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/General/Music/Toggle"));
     EXPECT_EQ(Constants::GetMusicStatus(), 0);
     EXPECT_EQ(music->sprite, menu().toggleOffSprite);
     EXPECT_TRUE(sound().MusicAudioSource->mute);
@@ -209,12 +209,12 @@ TEST_F(Menu_, TheSettingsSwitchFollowsItsImageAndMutesItsChannels) {
 
     // The stored value does not matter, only what the switch showed.
     Constants::SetMusicStatus(1);
-    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/Music/Toggle"));
+    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/General/Music/Toggle"));
     EXPECT_EQ(Constants::GetMusicStatus(), 1);
     EXPECT_FALSE(sound().MusicAudioSource->mute);
     EXPECT_EQ(sound().MusicAudioSource->volume, 1.f);
 
-    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/Sound/Toggle"));
+    ASSERT_TRUE(Press("MenuCanvas/Settings/Box/General/Sound/Toggle"));
     EXPECT_EQ(Constants::GetSoundStatus(), 0);
     EXPECT_TRUE(sound().SoundAudioSourceOne->mute);
     EXPECT_TRUE(sound().SoundAudioSourceThree->mute);

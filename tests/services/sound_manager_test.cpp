@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/engine/settings.h"
 #include "services/sound_manager.h"
 #include "store/constants.h"
 #include "tests/support/harness.h"
@@ -165,6 +166,24 @@ TEST_F(SoundManagerTest, StoppingAndResumingMusicRestartsItsClip) {
     sm.gp_Sound_Resume();
     EXPECT_TRUE(sm.MusicAudioSource->isPlaying());
     EXPECT_EQ(sm.MusicAudioSource->time(), 0.f);
+}
+
+// The player's volumes scale what each scene asks: the level's quieter music stays quieter.
+TEST_F(SoundManagerTest, ThePlayersVolumesScaleWhatTheSceneAsksAndTheSwitchesStillMute) {
+    engine::PlayerSettings::SetNumber(SoundManager::kMusicVolumeMember, 0.5);
+    SoundManager& sm = Boot();
+    EXPECT_FLOAT_EQ(sm.MusicAudioSource->volume, 0.5f) << "read from the player's settings at creation";
+    sm.SetMusicVolume(0.4f, false);  // the level's music
+    EXPECT_FLOAT_EQ(sm.MusicAudioSource->volume, 0.2f);
+    sm.SetPlayerEffectsVolume(0.25f);
+    sm.SetEffectsVolume(1, true);
+    for (AudioSource* s : {sm.SoundAudioSourceOne, sm.SoundAudioSourceTwo, sm.SoundAudioSourceThree}) {
+        EXPECT_FLOAT_EQ(s->volume, 0.25f);
+        EXPECT_TRUE(s->mute);
+    }
+    sm.SetPlayerMusicVolume(2);
+    EXPECT_FLOAT_EQ(sm.playerMusicVolume(), 1.f) << "volumes stay within 0..1";
+    EXPECT_FLOAT_EQ(sm.MusicAudioSource->volume, 0.4f);
 }
 
 }  // namespace

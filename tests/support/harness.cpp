@@ -16,6 +16,8 @@ Harness::Harness(HarnessOptions o)
     c.store = store_;
     c.app = &app_;
     c.advanceWithFrames = &wall_;
+    c.settings = o.settings;
+    c.screenArea = o.screenArea;
     engine_ = std::make_unique<Engine>(c);
 }
 

@@ -20,6 +20,8 @@ struct HarnessOptions {
     engine::DateTime startUtc = engine::DateTime::FromCivil(2026, 12, 23, 12, 0, 0);
     int64_t utcOffsetSeconds = 0;
     engine::KeyValueStore* store = nullptr;  // null: a fresh in-memory store
+    engine::SettingsFile* settings = nullptr;  // null: the player's settings live in memory
+    engine::Resolution screenArea{1920, 1080};  // the screen the stand-in window is on
 };
 
 class Harness {

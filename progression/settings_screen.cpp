@@ -1,0 +1,203 @@
+#include "progression/settings_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/quality.h"
+#include "platform/engine/settings.h"
+#include "progression/menu.h"
+#include "progression/text_case.h"
+#include "services/sound_manager.h"
+#include "store/constants.h"
+
+namespace quiver {
+
+using namespace engine;
+
+namespace {
+
+constexpr Resolution kCommonSizes[] = {{800, 600},   {1024, 768},  {1280, 720},  {1366, 768},
+                                       {1600, 900},  {1920, 1080}, {2560, 1440}, {3840, 2160}};
+constexpr QualityPreset kPresets[] = {QualityPreset::Low, QualityPreset::Medium, QualityPreset::High, QualityPreset::Ultra,
+                                      QualityPreset::Auto};
+
+SoundManager* Sounds() { return SoundManager::instance.get(); }
+void Click() {
+    if (SoundManager* s = Sounds()) s->buttonClickSound();
+}
+std::string Percent(float volume) { return std::to_string(static_cast<int>(std::lround(volume * 100))) + "%"; }
+bool SwitchedOn(bool music) { return (music ? Constants::GetMusicStatus() : Constants::GetSoundStatus()) != 0; }
+void Interactable(Button* b, bool on) {
+    if (b) b->interactable = on;
+}
+int PresetIndex(QualityPreset p) {
+    for (int i = 0; i < static_cast<int>(std::size(kPresets)); ++i)
+        if (kPresets[i] == p) return i;
+    return 0;
+}
+
+}  // namespace
+
+void SettingsScreen::OnEnable() {
+    if (const SoundManager* s = Sounds()) {
+        if (s->playerMusicVolume() > 0) audibleMusic_ = s->playerMusicVolume();
+        if (s->playerEffectsVolume() > 0) audibleEffects_ = s->playerEffectsVolume();
+    }
+    Refresh();
+}
+
+void SettingsScreen::Update() {
+    // A volume is kept once its slider is let go: a drag writes the settings once, not every frame.
+    if (volumesToKeep_ && !(musicVolume && musicVolume->pressed) && !(effectsVolume && effectsVolume->pressed)) KeepVolumes();
+}
+
+void SettingsScreen::OnDisable() {
+    if (volumesToKeep_) KeepVolumes();
+}
+
+void SettingsScreen::KeepVolumes() {
+    volumesToKeep_ = false;
+    const SoundManager* s = Sounds();
+    if (!s) return;
+    s->KeepPlayerVolumes();
+    if (s->playerMusicVolume() > 0) audibleMusic_ = s->playerMusicVolume();
+    if (s->playerEffectsVolume() > 0) audibleEffects_ = s->playerEffectsVolume();
+}
+
+void SettingsScreen::Refresh() {
+    if (const SoundManager* s = Sounds()) {
+        if (musicVolume) musicVolume->SetValueWithoutNotify(s->playerMusicVolume());
+        if (effectsVolume) effectsVolume->SetValueWithoutNotify(s->playerEffectsVolume());
+        if (musicVolumeText) musicVolumeText->SetText(Percent(s->playerMusicVolume()));
+        if (effectsVolumeText) effectsVolumeText->SetText(Percent(s->playerEffectsVolume()));
+    }
+    if (menu) {
+        ShowSwitch(menu->musicImage, SwitchedOn(true));
+        ShowSwitch(menu->soundImage, SwitchedOn(false));
+    }
+    ShowSwitch(fullScreenImage, Screen::fullScreen());
+    ShowSwitch(vSyncImage, Screen::vSync());
+    const Resolution size = Screen::windowSize();
+    const std::vector<Resolution> sizes = WindowSizes(Screen::screenArea(), size);
+    if (windowSizeText) windowSizeText->SetText(SizeText(size));
+    Interactable(smallerWindowButton, sizes.front() != size);
+    Interactable(largerWindowButton, sizes.back() != size);
+    const int preset = PresetIndex(Quality::preset());
+    if (qualityText) qualityText->SetText(UpperCase(std::string(Quality::Name(kPresets[preset]))));
+    Interactable(lowerQualityButton, preset > 0);
+    Interactable(higherQualityButton, preset + 1 < static_cast<int>(std::size(kPresets)));
+}
+
+void SettingsScreen::ShowSwitch(Image* image, bool on) const {
+    if (!image || !menu) return;
+    image->sprite = on ? menu->toggleOnSprite : menu->toggleOffSprite;
+    if (GameObject* knob = image->gameObject()->FindChild("Knob"))
+        if (auto* rt = knob->GetComponent<RectTransform>()) {
+            // The image fills its button: the knob travels the button's width.
+            const GameObject* button = image->gameObject()->parent();
+            const RectTransform* frame = button ? button->GetComponent<RectTransform>() : nullptr;
+            const float travel = frame ? std::max(0.f, (frame->sizeDelta.x - rt->sizeDelta.x) / 2 - 8) : 0.f;
+            rt->anchoredPosition.x = on ? travel : -travel;
+        }
+}
+
+// ---- sound ------------------------------------------------------------------------------------
+
+void SettingsScreen::MusicSwitch() {
+    if (menu) menu->Music();
+    SwitchOn(true);
+}
+
+void SettingsScreen::SoundSwitch() {
+    if (menu) menu->Sound();
+    SwitchOn(false);
+}
+
+// A switch turned on over a silent slider brings back the last volume heard.
+void SettingsScreen::SwitchOn(bool music) {
+    SoundManager* s = Sounds();
+    if (!s || !SwitchedOn(music)) {
+        Refresh();
+        return;
+    }
+    if (music && s->playerMusicVolume() <= 0) {
+        s->SetPlayerMusicVolume(audibleMusic_);
+        volumesToKeep_ = true;
+    } else if (!music && s->playerEffectsVolume() <= 0) {
+        s->SetPlayerEffectsVolume(audibleEffects_);
+        volumesToKeep_ = true;
+    }
+    Refresh();
+}
+
+void SettingsScreen::MusicVolumeChanged(float volume) { VolumeChanged(true, volume); }
+void SettingsScreen::EffectsVolumeChanged(float volume) { VolumeChanged(false, volume); }
+
+void SettingsScreen::VolumeChanged(bool music, float volume) {
+    SoundManager* s = Sounds();
+    if (!s) return;
+    if (music)
+        s->SetPlayerMusicVolume(volume);
+    else
+        s->SetPlayerEffectsVolume(volume);
+    volumesToKeep_ = true;
+    const bool audible = (music ? s->playerMusicVolume() : s->playerEffectsVolume()) > 0;
+    if (menu && audible != SwitchedOn(music)) {
+        if (music)
+            menu->SetMusicSwitch(audible);
+        else
+            menu->SetSoundSwitch(audible);
+    }
+    if (menu) ShowSwitch(music ? menu->musicImage : menu->soundImage, SwitchedOn(music));
+    Text* text = music ? musicVolumeText : effectsVolumeText;
+    if (text) text->SetText(Percent(music ? s->playerMusicVolume() : s->playerEffectsVolume()));
+}
+
+// ---- display ----------------------------------------------------------------------------------
+
+void SettingsScreen::FullScreenSwitch() {
+    Click();
+    Screen::SetFullScreen(!Screen::fullScreen());
+    Refresh();
+}
+
+void SettingsScreen::StepWindowSize(int step) {
+    Click();
+    const Resolution size = Screen::windowSize();
+    const std::vector<Resolution> sizes = WindowSizes(Screen::screenArea(), size);
+    const int at = static_cast<int>(std::find(sizes.begin(), sizes.end(), size) - sizes.begin());
+    const int next = std::clamp(at + step, 0, static_cast<int>(sizes.size()) - 1);
+    if (next != at) Screen::SetWindowSize(sizes[static_cast<size_t>(next)]);
+    Refresh();
+}
+
+void SettingsScreen::VSyncSwitch() {
+    Click();
+    Screen::SetVSync(!Screen::vSync());
+    Refresh();
+}
+
+void SettingsScreen::StepQuality(int step) {
+    Click();
+    const int at = PresetIndex(Quality::preset());
+    const int next = std::clamp(at + step, 0, static_cast<int>(std::size(kPresets)) - 1);
+    if (next != at) Quality::SetPreset(kPresets[next]);
+    Refresh();
+}
+
+std::vector<Resolution> SettingsScreen::WindowSizes(Resolution screenArea, Resolution current) {
+    std::vector<Resolution> sizes;
+    for (const Resolution& r : kCommonSizes)
+        if (r.width <= screenArea.width && r.height <= screenArea.height) sizes.push_back(r);
+    if (std::find(sizes.begin(), sizes.end(), current) == sizes.end()) sizes.push_back(current);
+    std::sort(sizes.begin(), sizes.end(), [](const Resolution& a, const Resolution& b) {
+        return a.width * a.height != b.width * b.height ? a.width * a.height < b.width * b.height : a.width < b.width;
+    });
+    return sizes;
+}
+
+std::string SettingsScreen::SizeText(Resolution size) {
+    return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+}  // namespace quiver

@@ -1,0 +1,67 @@
+#pragma once
+// The settings screen: the music and effects volumes beside their switches, full screen, the
+// window's size, vertical sync and the graphics quality. Every change applies at once and is kept
+// in the player's settings (a volume once its slider is let go). The scene sets the widgets; the
+// screen reads the state it shows each time it opens.
+//
+// A volume and its switch agree: moving a slider to 0 turns its switch off, moving it up turns the
+// switch on, and turning a switch on over a volume of 0 brings back the last volume heard.
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace quiver {
+
+class Menu;
+
+class SettingsScreen : public engine::Component {
+public:
+    Menu* menu = nullptr;  // its music and sound switches
+    engine::Slider* musicVolume = nullptr;
+    engine::Slider* effectsVolume = nullptr;
+    engine::Text* musicVolumeText = nullptr;  // "80%"
+    engine::Text* effectsVolumeText = nullptr;
+    // A switch's image shows the menu's on or off sprite; its child "Knob", if any, sits at its
+    // right end while on and its left end while off.
+    engine::Image* fullScreenImage = nullptr;
+    engine::Text* windowSizeText = nullptr;    // "1280 x 720"
+    engine::Button* smallerWindowButton = nullptr;
+    engine::Button* largerWindowButton = nullptr;
+    engine::Image* vSyncImage = nullptr;
+    engine::Text* qualityText = nullptr;  // "HIGH"
+    engine::Button* lowerQualityButton = nullptr;
+    engine::Button* higherQualityButton = nullptr;
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+    // Buttons and sliders.
+    void MusicSwitch();
+    void SoundSwitch();
+    void MusicVolumeChanged(float volume);
+    void EffectsVolumeChanged(float volume);
+    void FullScreenSwitch();
+    void StepWindowSize(int step);  // -1 smaller, +1 larger; leaves full screen
+    void VSyncSwitch();
+    void StepQuality(int step);     // through Low, Medium, High, Ultra, Auto
+
+    // The window sizes offered on a screen: the common ones that fit its usable area, and the
+    // window's own size where it is none of them, smallest first.
+    static std::vector<engine::Resolution> WindowSizes(engine::Resolution screenArea, engine::Resolution current);
+    static std::string SizeText(engine::Resolution size);
+
+    void Refresh();  // every widget from the state it shows
+
+private:
+    void ShowSwitch(engine::Image* image, bool on) const;
+    void VolumeChanged(bool music, float volume);
+    void SwitchOn(bool music);
+    void KeepVolumes();
+
+    bool volumesToKeep_ = false;
+    float audibleMusic_ = 1, audibleEffects_ = 1;  // the last volume heard, for a switch turned on
+};
+
+}  // namespace quiver
