@@ -83,6 +83,17 @@ TEST_F(WindowPlacement, ScreenChangesTheWindowAtOnceAndThePlayersWindowKeepsItsP
     EXPECT_EQ(window->drawableSize(), (Vector2{800, 600}));
     EXPECT_EQ(h.engine().screenSize(), (Vector2{800, 600})) << "the game lays out for the new size";
     EXPECT_EQ(Member("windowWidth"), 800);
+    // Full screen covers the screen and keeps the windowed size for the way back.
+    Screen::SetFullScreen(true);
+    h.Step(2);
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_EQ(Screen::windowSize(), (Resolution{800, 600}));
+    EXPECT_EQ(window->drawableSize(), (Vector2{static_cast<float>(Screen::screenArea().width), static_cast<float>(Screen::screenArea().height)}));
+    EXPECT_EQ(PlayerSettings::GetBool("fullscreen"), true);
+    Screen::SetFullScreen(false);
+    h.Step(2);
+    EXPECT_EQ(window->drawableSize(), (Vector2{800, 600}));
+    EXPECT_EQ(PlayerSettings::GetBool("fullscreen"), false);
     // Xvfb's software driver may refuse vsync: what is kept is what the driver did.
     Screen::SetVSync(true);
     EXPECT_EQ(PlayerSettings::GetBool("vsync"), Screen::vSync());
