@@ -48,8 +48,10 @@ XServer::XServer() {
     if (pid_ == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        // Room for the largest window a test opens (2560x1080, a 21:9 screen).
-        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2560x1440x24", "-nolisten", "tcp",
+        // Room for the largest window a test opens (2560x1080, a 21:9 screen). -noreset: a test
+        // that closes its window and opens another must not find the server resetting after its
+        // last client left.
+        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2560x1440x24", "-nolisten", "tcp", "-noreset",
               static_cast<char*>(nullptr));
         _exit(127);
     }
