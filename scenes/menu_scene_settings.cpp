@@ -53,6 +53,7 @@ void BuildSettings(Build& b) {
     auto* s = dialog->AddComponent<SettingsScreen>();
     s->menu = &m;
     GameObject* box = dialog->FindChild("Box");
+    box->GetComponent<RectTransform>()->anchoredPosition.y = -16;  // clear of the menu's top banner
     ui::MakeLabel(box, "Title", "SETTINGS", ui::Place::Top(80, -20), {.fontSize = 56, .bold = true});
     GameObject* page = ui::MakeRect(box, "General", ui::Place::Fill());
 
