@@ -145,7 +145,7 @@ void BuildNoVideo(GameObject* canvas, Objective& objective) {
 }
 
 void BuildComplete(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& objective) {
-    GameObject* d = ui::MakeDialog(canvas, "Level Complete", {1300, 900}, "Window", false);
+    GameObject* d = ui::MakeDialog(canvas, "Level Complete", {1300, 860}, "Window", false);  // clear of the top banner
     Title(d, "MISSION COMPLETE", 370);
 
     GameObject* stars = ui::MakeRect(d, "Stars", Place::Center({0, 240}, {600, 150}));

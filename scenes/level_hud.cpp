@@ -27,6 +27,8 @@ constexpr Color kPlate{0.05f, 0.07f, 0.09f, 0.55f};
 constexpr Color kGoldText{1.0f, 0.82f, 0.30f, 1};
 constexpr ui::PanelStyle kHudPanel{kPlate, 18};
 
+// The top row starts below the band the menu's banner keeps across the top of the screen.
+constexpr float kTop = -ui::kTopBannerBand;
 Place TopLeft(Vector2 position, Vector2 size) { return {{0, 1}, {0, 1}, {0, 1}, position, size}; }
 Place TopRight(Vector2 position, Vector2 size) { return {{1, 1}, {1, 1}, {1, 1}, position, size}; }
 
@@ -51,18 +53,18 @@ GameObject* Hint(GameObject* parent, const char* name, const Wording& w, const P
 
 void BuildTopBar(Hud& h, Gameplay_Script_Handler& gsh, Objective& objective) {
     // Two lines of the mission, clear of the counters in the middle.
-    GameObject* line = ui::MakePanel(h.hud, "Objective", TopLeft({28, -24}, {740, 100}), kHudPanel);
+    GameObject* line = ui::MakePanel(h.hud, "Objective", TopLeft({28, kTop - 24}, {740, 100}), kHudPanel);
     gsh.objectiveTextGP = ui::MakeLabel(line, "Line", "", Place::Fill(16),
                                         {.fontSize = 28, .color = Color::white(), .alignment = TextAnchor::MiddleLeft});
 
-    GameObject* targets = ui::MakePanel(h.hud, "Targets", Place::At({0.5f, 1}, {-40, -24}, {250, 92}), kHudPanel);
+    GameObject* targets = ui::MakePanel(h.hud, "Targets", Place::At({0.5f, 1}, {-40, kTop - 24}, {250, 92}), kHudPanel);
     ui::MakeImage(targets, "Icon", TargetSprite(), Place::Left({16, 0}, {58, 58}), {1, 0.35f, 0.3f, 1});
     ui::MakeLabel(targets, "Label", "TARGETS", Place{{0, 1}, {0, 1}, {0, 1}, {84, -6}, {150, 24}},
                   {.fontSize = 18, .color = {1, 1, 1, 0.7f}, .alignment = TextAnchor::MiddleLeft});
     gsh.TargetsKilled = ui::MakeLabel(targets, "Count", "0 / 0", Place{{0, 0}, {0, 0}, {0, 0}, {84, 8}, {150, 52}},
                                       {.fontSize = 36, .color = Color::white(), .alignment = TextAnchor::MiddleLeft, .bold = true});
 
-    GameObject* arrows = ui::MakePanel(h.hud, "Arrows", Place::At({0.5f, 1}, {205, -24}, {220, 92}), kHudPanel);
+    GameObject* arrows = ui::MakePanel(h.hud, "Arrows", Place::At({0.5f, 1}, {205, kTop - 24}, {220, 92}), kHudPanel);
     const bool gun = Constants::Mode == 1;
     gsh.arrowCountIconSprites = {Icons::Get(Icon::Arrow, 96), BulletSprite()};
     gsh.arrowCountIcon = ui::MakeImage(arrows, "Icon", gsh.arrowCountIconSprites[gun ? 1 : 0], Place::Left({14, 0}, {56, 56}));
@@ -72,7 +74,7 @@ void BuildTopBar(Hud& h, Gameplay_Script_Handler& gsh, Objective& objective) {
     ammo->textColor = Color::white();
     h.ammoText = ammo;
 
-    GameObject* health = ui::MakePanel(h.hud, "Health", TopLeft({28, -136}, {420, 64}), kHudPanel);
+    GameObject* health = ui::MakePanel(h.hud, "Health", TopLeft({28, kTop - 136}, {420, 64}), kHudPanel);
     ui::MakeLabel(health, "Label", "HEALTH", Place::Left({16, 0}, {120, 40}), {.fontSize = 22, .color = {1, 1, 1, 0.8f}, .bold = true});
     auto* healthDisplay = health->AddComponent<HealthDisplay>();
     healthDisplay->player = gsh.player;
@@ -82,11 +84,11 @@ void BuildTopBar(Hud& h, Gameplay_Script_Handler& gsh, Objective& objective) {
                                          {.fontSize = 30, .color = Color::white(), .alignment = TextAnchor::MiddleRight, .bold = true});
     h.health = healthDisplay;
 
-    GameObject* power = ui::MakePanel(h.hud, "Power", TopRight({-150, -30}, {250, 70}), kHudPanel);
+    GameObject* power = ui::MakePanel(h.hud, "Power", TopRight({-150, kTop - 30}, {250, 70}), kHudPanel);
     ui::MakeImage(power, "Icon", Icons::Get(Icon::Power, 96), Place::Left({14, 0}, {50, 50}));
     objective.userPowerFiller = ui::MakeFillBar(power, "Bar", Place::Left({78, 0}, {150, 22}), {0.35f, 0.85f, 0.35f, 1});
 
-    Button* pause = ui::MakeButton(h.hud, "Pause", TopRight({-24, -22}, {100, 100}), [&gsh] { gsh.PauseGP(); }, ui::style::Secondary);
+    Button* pause = ui::MakeButton(h.hud, "Pause", TopRight({-24, kTop - 22}, {100, 100}), [&gsh] { gsh.PauseGP(); }, ui::style::Secondary);
     ui::MakeImage(pause->gameObject(), "Icon", Icons::Get(Icon::Pause, 96), Place::Fill(18));
 
     GameObject* crosshair = ui::MakeRect(h.hud, "Crosshair", Place::Center({0, 0}, {60, 60}));
@@ -156,7 +158,7 @@ void BuildAim(Hud& h) {
 // hold and release hints the one above the bottom (the second replaces the first).
 void BuildTutorialHints(Hud& h) {
     h.tutorial = ui::MakeRect(h.mainCanvas, "Tutorial", Place::Fill());
-    const Place top = Place::At({0.5f, 1}, {0, -270}, {760, 110});
+    const Place top = Place::At({0.5f, 1}, {0, -270}, {760, 110});  // as high as the crosshair allows
     const Place bottom = Place::At({0.5f, 0}, {0, 230}, {760, 110});
     h.walkHint = Hint(h.tutorial, "Walk Hint",
                       {"USE THE STICK TO WALK TO THE MARKER",
@@ -184,8 +186,9 @@ Hud BuildHud(Gameplay_Script_Handler& gsh, Objective& objective, InputControl* i
     BuildControls(h, input);
     BuildTopBar(h, gsh, objective);
 
-    // The countdown's panel: the countdown shows it on its first frame.
-    GameObject* timer = ui::MakePanel(h.mainCanvas, "Timer", Place::At({0.5f, 1}, {75, -132}, {220, 80}), kHudPanel);
+    // The countdown's panel, under the power meter and clear of the hints' top slot: the countdown
+    // shows it on its first frame.
+    GameObject* timer = ui::MakePanel(h.mainCanvas, "Timer", TopRight({-165, kTop - 112}, {220, 80}), kHudPanel);
     gsh.timerText = ui::MakeLabel(timer, "Time", "", Place::Fill(6), {.fontSize = 48, .color = Color::white(), .bold = true});
     timer->SetActive(false);
 

@@ -8,12 +8,13 @@
 #include "progression/economy_content.h"
 #include "progression/economy_manager.h"
 #include "progression/menu.h"
+#include "scenes/ui_builder.h"
 
 namespace quiver::menu_scene {
 
-// The menu's top banner (a smart banner: 50 points, two canvas units each) covers this much of the
-// top of the screen; the header and the panels start below it.
-inline constexpr float kTopBanner = 100;
+// The menu's top banner covers this much of the top of the screen; the header and the panels
+// start below it.
+inline constexpr float kTopBanner = ui::kTopBannerBand;
 // The header strip below the banner: its plates' top edge and height.
 inline constexpr float kHeaderTop = kTopBanner + 12, kHeaderHeight = 76;
 

@@ -21,6 +21,10 @@
 
 namespace quiver::ui {
 
+// The banner the menu keeps across the top of the screen (a smart banner: 50 points, two canvas
+// units each) stays on in the level and the duel: what the player needs at the top sits below it.
+inline constexpr float kTopBannerBand = 100;
+
 struct Place {
     engine::Vector2 anchorMin{0.5f, 0.5f};
     engine::Vector2 anchorMax{0.5f, 0.5f};

@@ -223,6 +223,7 @@ const std::vector<Screen>& LevelScreens() {
     static const std::vector<Screen> screens = [] {
         std::vector<Screen> all = LevelScreensOf(0);
         for (Screen& s : LevelScreensOf(1)) all.push_back(std::move(s));
+        for (Screen& s : all) s.topBanner = true;  // the menu's banner stays on in the level
         return all;
     }();
     return screens;

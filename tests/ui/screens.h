@@ -13,7 +13,7 @@ namespace ui_tests {
 struct Screen {
     std::string name;
     std::function<void(testing_support::Harness&)> open;
-    bool topBanner = false;  // the menu keeps a banner across the top of the screen
+    bool topBanner = false;  // the menu keeps a banner across the top of the screen, also in the level
 };
 inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
