@@ -7,11 +7,11 @@ namespace quiver {
 using namespace engine;
 
 void PlayerNameInput::Start() {
-    if (!field) field = GetComponent<Text>();
+    if (!field) field = GetComponent<InputField>();
     std::string name = "Guest";
     if (field && PlayerPrefs::HasKey(prefPlayerNameString)) {
         name = PlayerPrefs::GetString(prefPlayerNameString);
-        field->SetText(name);
+        field->SetTextWithoutNotify(name);
     }
     net::Network::SetNickName(name);
 }
@@ -19,7 +19,7 @@ void PlayerNameInput::Start() {
 void PlayerNameInput::SetPlayerName(const std::string& val) {
     net::Network::SetNickName(val);
     PlayerPrefs::SetString(prefPlayerNameString, val);
-    if (field) field->SetText(val);
+    if (field) field->SetTextWithoutNotify(val);
 }
 
 }  // namespace quiver

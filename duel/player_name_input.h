@@ -9,7 +9,7 @@ namespace quiver {
 class PlayerNameInput : public engine::Component {
 public:
     static constexpr const char* prefPlayerNameString = "PLAYER_NAME";
-    engine::Text* field = nullptr;  // on this object when unset
+    engine::InputField* field = nullptr;  // on this object when unset
 
     // Bound to the field: the service's name and the stored one.
     void SetPlayerName(const std::string& val);

@@ -73,9 +73,13 @@ void BuildMainMenu(Build& b) {
     launcher->controlPanel = ui::MakeRect(duel, "Controls", ui::Place::Fill());
     GameObject* nameRow = ui::MakePanel(launcher->controlPanel, "Name", ui::Place::Center({0, 10}, {640, 84}), ui::style::Card);
     ui::MakeLabel(nameRow, "Label", "NAME", ui::Place::Left({24, 0}, {160, 70}), {.fontSize = 34, .alignment = TextAnchor::MiddleLeft});
-    Text* nameField = ui::MakeLabel(nameRow, "Field", "Guest", ui::Place::Right({-24, 0}, {420, 70}),
-                                    {.fontSize = 38, .alignment = TextAnchor::MiddleRight, .bold = true});
-    nameField->gameObject()->AddComponent<PlayerNameInput>()->field = nameField;
+    // The name the opponent sees: typed here, kept when the edit ends (Enter, or a press elsewhere,
+    // CONNECT included), at most the 24 characters the room server keeps.
+    InputField* nameField = ui::MakeInputField(nameRow, "Field", ui::Place::Right({-12, 0}, {440, 64}), "Guest", 24, {},
+                                               {.fontSize = 38, .bold = true});
+    auto* nameInput = nameField->gameObject()->AddComponent<PlayerNameInput>();
+    nameInput->field = nameField;
+    nameField->onEndEdit.AddListener([nameInput](const std::string& name) { nameInput->SetPlayerName(name); });
     b.ui().pvpConnectButton = ui::MakeTextButton(launcher->controlPanel, "Connect", "CONNECT", ui::Place::Bottom({-180, 50}, {320, 100}),
                                                  [&m, launcher] {
                                                      m.PlayPvP();

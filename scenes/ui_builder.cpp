@@ -114,6 +114,26 @@ Button* MakeTextButton(GameObject* parent, std::string name, std::string label, 
     return button;
 }
 
+InputField* MakeInputField(GameObject* parent, std::string name, const Place& place, std::string placeholder, int characterLimit,
+                           std::function<void(const std::string&)> onEndEdit, const TextStyle& style) {
+    GameObject* g = MakeRect(parent, std::move(name), place);
+    auto* plate = g->AddComponent<Image>();
+    if (place.anchorMin == place.anchorMax) plate->sprite = Rounded(place.size, 14);
+    plate->color = {0.05f, 0.07f, 0.10f, 1};
+    auto* field = g->AddComponent<InputField>();
+    field->targetGraphic = plate;
+    field->characterLimit = characterLimit;
+    TextStyle typed = style;
+    typed.alignment = TextAnchor::MiddleLeft;
+    const Place inside{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, 0}};  // clear of the plate's sides
+    field->textComponent = MakeLabel(g, "Text", "", inside, typed);
+    TextStyle dim = typed;
+    dim.color.a *= 0.4f;
+    field->placeholder = MakeLabel(g, "Placeholder", std::move(placeholder), inside, dim);
+    if (onEndEdit) field->onEndEdit.AddListener(std::move(onEndEdit));
+    return field;
+}
+
 Slider* MakeSlider(GameObject* parent, std::string name, const Place& place, float minValue, float maxValue, float value,
                    std::function<void(float)> onValueChanged) {
     GameObject* g = MakeRect(parent, std::move(name), place);

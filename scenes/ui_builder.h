@@ -98,6 +98,11 @@ engine::Button* MakeTextButton(engine::GameObject* parent, std::string name, std
 // over it (child 1, named `window`). With `hidden` it is hidden before anything is put in it.
 engine::GameObject* MakeDialog(engine::GameObject* parent, std::string name, engine::Vector2 size, std::string window,
                                bool hidden);
+// A one-line text field on a plate: its text (child "Text", left-aligned, with the caret while
+// editing) and, while it is empty, `placeholder` dimmed (child "Placeholder").
+engine::InputField* MakeInputField(engine::GameObject* parent, std::string name, const Place& place, std::string placeholder,
+                                   int characterLimit, std::function<void(const std::string&)> onEndEdit = {},
+                                   const TextStyle& style = {});
 // A horizontal slider with a fill and a handle.
 engine::Slider* MakeSlider(engine::GameObject* parent, std::string name, const Place& place, float minValue, float maxValue,
                            float value, std::function<void(float)> onValueChanged = {});

@@ -36,6 +36,10 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // The text typed this frame (UTF-8), the editing keys in it as control characters: '\b'
+    // Backspace, '\x7f' Delete, '\n' Enter, '\x02' Left, '\x06' Right, '\x01' Home, '\x05' End.
+    // A held key repeats in it as the keyboard repeats.
+    static std::string_view inputString();
     static Vector2 mousePosition();
     static int touchCount();
     static Touch GetTouch(int index);
@@ -47,7 +51,8 @@ public:
     // device is bound (touch controls and headless runs have no names).
     static std::string ControlName(std::string_view name, InputDevice device, int side = 0);
     // The device's back key (Escape on a keyboard, Back on a controller).
-    static bool BackKeyPressed() { return GetKeyDown(KeyCode::Escape); }
+    // Not while a text field has the keyboard: there Escape ends the edit.
+    static bool BackKeyPressed();
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// The UI model: canvases, rect transforms, texts, images, buttons and sliders. Headless; devices
+// The UI model: canvases, rect transforms, texts, images, buttons, sliders and text fields. Headless; devices
 // draw it and route clicks and touches to it. Sibling order is draw order (later on top).
 #include <memory>
 #include <string>
@@ -107,6 +107,46 @@ public:
 
 private:
     float value_ = 0;
+};
+
+// A one-line text field. A click gives it the keyboard (one field at a time); what is typed goes
+// in at the caret, up to `characterLimit` characters. Enter, or a press anywhere else, ends the
+// edit with the text (onEndEdit); Escape ends it and puts back the text the edit began with.
+// Backspace, Delete, Left, Right, Home and End edit as usual (see Input::inputString).
+class InputField : public Selectable {
+public:
+    Text* textComponent = nullptr;  // shows the text, with the caret while editing
+    Text* placeholder = nullptr;    // shown instead while the text is empty and not being edited
+    int characterLimit = 0;         // in characters; 0: no limit
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    // Cut to the limit; SetText tells onValueChanged when the text changes.
+    void SetText(std::string t);
+    void SetTextWithoutNotify(std::string t);
+    int caretPosition() const { return caret_; }  // in characters from the start
+    bool isFocused() const { return focused() == this; }
+    // Takes the keyboard (from any other field, whose edit ends) with the caret at the end.
+    void ActivateInputField();
+    // Ends the edit as Enter does.
+    void DeactivateInputField();
+
+    // The field that has the keyboard, or null.
+    static InputField* focused();
+    // A field had the keyboard at some point of this frame: the keys it read (Escape, say) are
+    // not the game's this frame.
+    static bool keyboardTakenThisFrame();
+
+    void Start() override { Refresh(); }
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Refresh();
+    void End(bool keep);
+    std::string text_, before_;
+    int caret_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ui.h"
 #include "runtime/core/context.h"
 
 namespace engine {
@@ -135,6 +136,8 @@ void InputState::BeginFrame(float dt) {
     for (auto& [name, b] : buttons_) b.Begin();
     for (auto& k : keys_) k.Begin();
     for (auto& m : mouse_) m.Begin();
+    frameText_.swap(pendingText_);
+    pendingText_.clear();
     for (auto& [name, a] : axes_) {
         if (a.accumulates) {
             a.frameRaw = a.accumulated;
@@ -211,6 +214,8 @@ bool Input::GetButtonUp(std::string_view n) { return state() && state()->ButtonU
 bool Input::GetKey(KeyCode k) { return state() && state()->Key(k); }
 bool Input::GetKeyDown(KeyCode k) { return state() && state()->KeyDown(k); }
 bool Input::GetKeyUp(KeyCode k) { return state() && state()->KeyUp(k); }
+std::string_view Input::inputString() { return state() ? state()->text() : std::string_view(); }
+bool Input::BackKeyPressed() { return GetKeyDown(KeyCode::Escape) && !InputField::keyboardTakenThisFrame(); }
 bool Input::GetMouseButton(int b) { return state() && state()->Mouse(b); }
 bool Input::GetMouseButtonDown(int b) { return state() && state()->MouseDown(b); }
 bool Input::GetMouseButtonUp(int b) { return state() && state()->MouseUp(b); }

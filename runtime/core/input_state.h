@@ -37,6 +37,8 @@ public:
     void SetKey(KeyCode key, bool held);
     void SetMouseButton(int button, bool held);
     void SetMousePosition(Vector2 p) { mousePosition_ = p; }
+    // Typed text and editing keys, in the form of Input::inputString; gathered until the next frame.
+    void AddText(std::string_view typed) { pendingText_ += typed; }
     void BeginTouch(int fingerId, Vector2 position);
     void MoveTouch(int fingerId, Vector2 position);
     void EndTouch(int fingerId, Vector2 position, bool canceled = false);
@@ -58,6 +60,7 @@ public:
     bool Button(std::string_view name) const;
     bool ButtonDown(std::string_view name) const;
     bool ButtonUp(std::string_view name) const;
+    std::string_view text() const { return frameText_; }
     bool Key(KeyCode k) const { return keys_[static_cast<size_t>(k)].held; }
     bool KeyDown(KeyCode k) const { return keys_[static_cast<size_t>(k)].down; }
     bool KeyUp(KeyCode k) const { return keys_[static_cast<size_t>(k)].up; }
@@ -107,6 +110,7 @@ private:
     Map<Axis_> axes_;
     Map<Latch> buttons_;
     std::array<Latch, static_cast<size_t>(KeyCode::Count)> keys_{};
+    std::string pendingText_, frameText_;
     std::array<Latch, 3> mouse_{};
     Vector2 mousePosition_;
     InputDevice lastDevice_ = InputDevice::None;

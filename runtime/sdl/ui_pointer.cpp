@@ -35,6 +35,8 @@ bool PointerRouter::Down(int64_t pointer, Vector2 screen, Vector2 point) {
         std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
     }
     Selectable* target = HitTestUi(screen, point).target;
+    // A press anywhere but on the field being edited ends its edit.
+    if (InputField* editing = InputField::focused(); editing && editing != target) editing->DeactivateInputField();
     if (!target) return false;
     target->pressed = true;
     presses_.push_back({pointer, target});
@@ -63,7 +65,10 @@ bool PointerRouter::Up(int64_t pointer, Vector2 screen, Vector2 point) {
     Selectable* s = target.get();
     if (!s) return true;
     s->pressed = false;
-    if (auto* button = dynamic_cast<Button*>(s); button && HitTestUi(screen, point).target == button) button->Press();
+    if (HitTestUi(screen, point).target == s) {
+        if (auto* button = dynamic_cast<Button*>(s)) button->Press();
+        if (auto* field = dynamic_cast<InputField*>(s)) field->ActivateInputField();
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Routes pointers (the mouse and each touch finger) to the UI model: a press on a button or slider
-// holds it pressed; releasing over the same button clicks it; dragging moves a slider. A press that
+// holds it pressed; releasing over the same button clicks it; dragging moves a slider; releasing
+// over a text field gives it the keyboard, and a press anywhere else takes it away. A press that
 // began on a button or slider belongs to the UI until it ends (`Captured`), so devices can keep it
 // from also counting as game input. Pure model code (no SDL), driven by the window.
 #include <cstdint>

@@ -26,6 +26,7 @@
 #include "runtime/sdl/png_writer.h"
 #include "runtime/sdl/scene_renderer.h"
 #include "runtime/sdl/sdl_events.h"
+#include "runtime/sdl/text_input.h"
 #include "runtime/sdl/ui_pointer.h"
 #include "runtime/sdl/ui_renderer.h"
 
@@ -92,6 +93,11 @@ public:
             RemoveEventHandler(input_.get());
         }
         if (audio_) engine_.RemoveSystem(audio_.get());
+        if (text_) {
+            engine_.RemoveSystem(text_.get());
+            RemoveEventHandler(text_.get());
+        }
+        text_.reset();
         input_.reset();
         audio_.reset();
         engine_.RemoveSystem(this);
@@ -199,6 +205,9 @@ public:
             // on-screen controls and touch hints never show before the mouse first moves.
             if (SDL_GetNumTouchDevices() == 0) engine_.input().SetLastDevice(InputDevice::KeyboardMouse);
         }
+        text_ = std::make_unique<SdlTextInput>();
+        AddEventHandler(text_.get());
+        engine_.AddSystem(text_.get());
         audio_ = SdlAudioDevice::Open();
         engine_.AddSystem(audio_.get());
         return true;
@@ -610,6 +619,7 @@ private:
     std::unique_ptr<gl::SceneRenderer> scene_;
     std::unique_ptr<gl::UiRenderer> ui_;
     std::unique_ptr<SdlInputDevices> input_;
+    std::unique_ptr<SdlTextInput> text_;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unique_ptr<gl::PostFilter> post_;
     std::unique_ptr<GpuTimer> gpuTimer_;

@@ -106,3 +106,37 @@ TEST(UiPointer, AButtonDestroyedWhileHeldIsForgotten) {
 }
 
 }  // namespace
+
+TEST(UiPointer, AClickOnATextFieldGivesItTheKeyboardAndAPressElsewhereEndsTheEdit) {
+    testing_support::Harness h;
+    Widgets w;
+    Build(w);
+    GameObject* f = GameObject::Create("Field", w.button->gameObject()->parent());
+    auto* rt = f->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->anchoredPosition = {100, 300};
+    rt->sizeDelta = {400, 80};
+    f->AddComponent<Image>();
+    auto* field = f->AddComponent<InputField>();
+    std::vector<std::string> order;
+    field->onEndEdit.AddListener([&](const std::string& t) { order.push_back("end " + t); });
+    w.button->onClick.AddListener([&] { order.push_back("click"); });
+    PointerRouter router;
+    router.Down(PointerRouter::kMouse, kScreen, {150, 320});
+    EXPECT_FALSE(field->isFocused()) << "the click completes on release";
+    router.Up(PointerRouter::kMouse, kScreen, {160, 330});
+    EXPECT_TRUE(field->isFocused());
+    field->SetTextWithoutNotify("Robin");
+    // Pressing a button ends the edit first, so the button acts on the finished text.
+    router.Down(PointerRouter::kMouse, kScreen, {150, 120});
+    router.Up(PointerRouter::kMouse, kScreen, {150, 120});
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(order, (std::vector<std::string>{"end Robin", "click"}));
+    // So does a press on nothing at all.
+    router.Down(PointerRouter::kMouse, kScreen, {150, 320});
+    router.Up(PointerRouter::kMouse, kScreen, {150, 320});
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_FALSE(router.Down(PointerRouter::kMouse, kScreen, {1800, 1000}));
+    EXPECT_FALSE(field->isFocused());
+}
