@@ -533,13 +533,13 @@ void EconomyManager::DataRefreshManager() {
 void EconomyManager::AddCashAnimation(int cashAmount) {
     SetText(economyUI.cashToAddText, std::to_string(cashAmount));
     const Menu* menu = Menu::instance.get();
-    StartChange({++nextChangeId_, false, cashAmount}, menu && menu->cashAddAnimation ? menu->cashAddAnimation->length : 0);
+    StartChange({++nextChangeId_, false, cashAmount, {}}, menu && menu->cashAddAnimation ? menu->cashAddAnimation->length : 0);
 }
 
 void EconomyManager::AddCoinsAnimation(int coinsAmount) {
     SetText(economyUI.goldCoinsToAddText, std::to_string(coinsAmount));
     const Menu* menu = Menu::instance.get();
-    StartChange({++nextChangeId_, true, coinsAmount}, menu && menu->coinAddAnimation ? menu->coinAddAnimation->length : 0);
+    StartChange({++nextChangeId_, true, coinsAmount, {}}, menu && menu->coinAddAnimation ? menu->coinAddAnimation->length : 0);
 }
 
 void EconomyManager::StartChange(PendingChange change, double waitSeconds) {
@@ -559,13 +559,22 @@ Routine EconomyManager::CurrencyChange(PendingChange change, double waitSeconds)
     }
     co_await WaitForSecondsRealtime(waitSeconds);
     // Applied already when something asked for every pending change at once.
-    if (std::erase_if(pending_, [&](const PendingChange& p) { return p.id == change.id; }) > 0) ApplyChange(change);
+    auto due = std::find_if(pending_.begin(), pending_.end(), [&](const PendingChange& p) { return p.id == change.id; });
+    if (due == pending_.end()) co_return;
+    const PendingChange applied = std::move(*due);
+    pending_.erase(due);
+    ApplyChange(applied);
 }
 
 void EconomyManager::ApplyPendingChanges() {
     const std::vector<PendingChange> due = std::move(pending_);
     pending_.clear();
     for (const PendingChange& c : due) ApplyChange(c);
+}
+
+void EconomyManager::WhenStored(std::function<void()> stored) {
+    if (pending_.empty()) return stored();
+    pending_.back().stored = std::move(stored);
 }
 
 void EconomyManager::ShowCashAdded(int cashAmount) {
@@ -586,6 +595,7 @@ void EconomyManager::ApplyChange(const PendingChange& change) {
         currentCash = Constants::GetCoins();
         SetText(economyUI.CashText, std::to_string(currentCash));
     }
+    if (change.stored) change.stored();
 }
 
 // ---- power ------------------------------------------------------------------------------------

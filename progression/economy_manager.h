@@ -3,6 +3,7 @@
 // selected card), the armory (bows and arrow types bought, upgraded and equipped with cash), the
 // header counters with their animated cash and gold changes, and the power dialog's purchases.
 // One per menu scene, reachable as `instance` while the menu is loaded.
+#include <functional>
 #include <vector>
 
 #include "platform/engine.h"
@@ -67,6 +68,9 @@ public:
     void AddCoinsAnimation(int coinsAmount);
     // Every cash and gold change still waiting for its effect takes effect now (the effects play on).
     void ApplyPendingChanges();
+    // Runs `stored` in the same frame as the newest pending currency change reaches the store
+    // (at once when none is pending), so that a record kept beside it commits with it.
+    void WhenStored(std::function<void()> stored);
     // Cash already stored shown as added: the counter and the cash effect.
     void ShowCashAdded(int cashAmount);
     void WatchVideoToGetUserPower();
@@ -83,6 +87,7 @@ private:
         int id;
         bool gold;
         int amount;
+        std::function<void()> stored;  // run right after it is applied
     };
     void WorkingLists();
     void CardRefresh(int i);

@@ -1,4 +1,5 @@
 // The main menu, the mode selection and the duel entry panel.
+#include "duel/duel_entry.h"
 #include "duel/launcher.h"
 #include "duel/player_name_input.h"
 #include "platform/engine/icons.h"
@@ -87,6 +88,8 @@ void BuildMainMenu(Build& b) {
                                                  },
                                                  ui::style::Positive);
     launcher->connectButton = b.ui().pvpConnectButton;
+    // A game that stopped while a duel's fee waited for its match gives the fee back now.
+    DuelEntry::RefundHeldFee();
     launcher->loaderAnime = ui::MakeLabel(duel, "Loader", "PLEASE WAIT ...", ui::Place::Center({0, 10}, {640, 84}), {.fontSize = 40});
     launcher->loaderAnime->gameObject()->SetActive(false);
     launcher->feedbackText = ui::MakeLabel(duel, "Feedback", "", ui::Place::Center({0, -90}, {920, 70}), {.fontSize = 34});

@@ -88,6 +88,9 @@ public:
     static constexpr std::string_view CONSENT_ACCEPTED = "ConsentAccepted";  // the consent dialog was answered
     static constexpr std::string_view CONSENT_PERSONALIZED = "ConsentPersonalized";  // 1 yes, 0 no to personalised ads
     static constexpr std::string_view PLAYER_NAME = "PLAYER_NAME";           // the duel player's name (text)
+    // 1 while a duel entry fee taken from the stored cash waits for its match: a game stopped
+    // meanwhile gives it back at its next menu start.
+    static constexpr std::string_view DUEL_FEE_HELD = "DUEL_FEE_HELD";
 
     // Experience points needed to leave user levels 1 to 19; entry k-1 belongs to level k.
     static constexpr std::array<int, 19> USER_POINTS_PER_LEVEL_ARRAY = {

@@ -111,8 +111,11 @@ protected:
         h.reset();
         quiver::PlayerManager::scoreRoll = nullptr;
     }
-    void Boot(const std::string& address) {
-        h = std::make_unique<testing_support::Harness>();
+    // `store`: the save to play on (kept across Boots, as a player's is across starts).
+    void Boot(const std::string& address, engine::KeyValueStore* store = nullptr) {
+        testing_support::HarnessOptions options;
+        options.store = store;
+        h = std::make_unique<testing_support::Harness>(options);
         engine::PlayerPrefs::SetInt(quiver::Constants::CONSENT_ACCEPTED, 1);  // past the consent dialog
         h->RegisterScene(quiver::kMenuBuildIndex, quiver::kMenuSceneName, [] { quiver::BuildMenuScene(); });
         h->RegisterScene(quiver::kDuelBuildIndex, quiver::kDuelSceneName, [] { quiver::BuildDuelScene(); });

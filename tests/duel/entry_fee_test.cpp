@@ -77,6 +77,41 @@ TEST_F(EntryFee, AConnectionThatFailsGivesTheFeeBackOnceAndTheControlsBack) {
     EXPECT_EQ(DuelEntry::refunds() - refundsBefore, 1);
 }
 
+TEST_F(EntryFee, AFeeHeldWhenTheGameStoppedComesBackOnceAtTheNextStart) {
+    engine::MemoryStore save;
+    service.reset();
+    h.reset();
+    Boot(server.address(), &save);
+    OpenPanelAndConnect();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Constants::DUEL_FEE_HELD)) << "the fee itself still waits for its effect";
+    ASSERT_TRUE(StepUntil([] { return GameManager::Instance != nullptr; }));
+    EXPECT_EQ(Cash(), 3000);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Constants::DUEL_FEE_HELD), 1) << "stored with the fee";
+    // The game stops while it waits for an opponent; its next start gives the fee back.
+    service.reset();
+    h.reset();
+    const int refunds = DuelEntry::refunds();
+    Boot(server.address(), &save);
+    ASSERT_TRUE(h->LoadScene(kMenuBuildIndex));
+    h->Step(2);
+    EXPECT_EQ(Cash(), 5000);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Constants::DUEL_FEE_HELD));
+    EXPECT_EQ(DuelEntry::refunds(), refunds + 1);
+    EXPECT_EQ(EconomyManager::instance->economyUI.cashToAddText->text, "2000") << "with the cash effect";
+    ASSERT_TRUE(h->LoadScene(kMenuBuildIndex));
+    h->Step(2);
+    EXPECT_EQ(Cash(), 5000) << "once";
+    // A match that starts spends the fee: no record is left to give back.
+    OpenPanelAndConnect();
+    ASSERT_TRUE(StepUntil([] { return GameManager::Instance && PlayerManager::localPlayerInstance; }));
+    Peer marian;
+    Join(marian, "Marian");
+    StartAsJoiner(marian);
+    ASSERT_TRUE(StepUntil([] { return GameManager::Instance && GameManager::Instance->matchStarted; }));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Constants::DUEL_FEE_HELD));
+    EXPECT_EQ(Cash(), 3000);
+}
+
 TEST_F(EntryFee, BackWhileConnectingEndsTheMeetingAndGivesTheFeeBack) {
     OpenPanelAndConnect();
     ASSERT_TRUE(launcher->meeting());
