@@ -301,9 +301,12 @@ Routine PlayerManager::DisplayResult(int local, int remote, int generation) {
     Show(UI->loseUI, !draw && !won);
     if (!once) {
         once = true;
-        Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), won ? 4000 : draw ? 2000 : 0));
+        payout = won ? 4000 : draw ? 2000 : 0;
+        Constants::SetCoins(Constants::SaturatingAdd(Constants::GetCoins(), payout));
         LogEvent("MultiplayerCompleted");
     }
+    SetText(UI->resultText, "SETS WON " + std::to_string(mine) + " : " + std::to_string(theirs) + "\n" +
+                                (payout > 0 ? "+" + std::to_string(payout) + " CASH" : std::string("NO CASH")));
 }
 
 void PlayerManager::RematchBtn() {
@@ -326,6 +329,7 @@ void PlayerManager::ResetAllValues(const std::string& /*val*/) {
     if (!own || !me) return;
     me->SetCustomProperties({{kScore, 0}, {kPos, own->transform().position()}, {kRoundWins, 0}, {kRematch, false}, {kPlayerTurns, 0}});
     own->playerScore = me->CustomProperties().GetInt(kScore);
+    own->payout = 0;
     // This client's part of the rematch: the last match's result is over here too.
     ++own->matchGeneration_;
     own->rematchSent_ = false;

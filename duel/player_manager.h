@@ -24,6 +24,7 @@ public:
     PlayerUI* UI = nullptr;
     BowController* bow = nullptr;
     bool once = false;  // the match reward has been paid; never cleared
+    int payout = 0;     // what this match paid (a rematch pays nothing)
     engine::Vector3 seconrCamOffset{0, 1.6f, -3.5f};
 
     // A hit's points: 1 to 5, each equally likely. Tests and the bot's scripted runs replace it.

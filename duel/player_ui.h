@@ -26,6 +26,7 @@ public:
     engine::GameObject* loadingScreen = nullptr;
     engine::GameObject* waitingUI = nullptr;
     engine::GameObject* endGamePanel = nullptr;
+    engine::Text* resultText = nullptr;  // on the result panel: the sets each side won, what the match paid
     engine::Ref<PlayerManager> _target;
 
     void SetTarget(PlayerManager* target);

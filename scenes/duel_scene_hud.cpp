@@ -51,8 +51,10 @@ Template HudTemplate() {
                 auto* ui = root.AddComponent<PlayerUI>();
                 GameObject* hud = &root;
 
-                const Side me = PlayerCard(hud, "Player", {0, 1}, {250, -145}, {0.45f, 0.80f, 1.0f, 1});
-                const Side them = PlayerCard(hud, "Opponent", {1, 1}, {-250, -145}, {1.0f, 0.55f, 0.40f, 1});
+                // Everything at the top sits below the band a banner takes there (the menu's banner
+                // stays on over the duel).
+                const Side me = PlayerCard(hud, "Player", {0, 1}, {250, -214}, {0.45f, 0.80f, 1.0f, 1});
+                const Side them = PlayerCard(hud, "Opponent", {1, 1}, {-250, -214}, {1.0f, 0.55f, 0.40f, 1});
                 ui->PlayerNameText = me.name;
                 ui->PlayerScoreText = me.score;
                 ui->PlayerRoundsText = me.rounds;
@@ -62,23 +64,23 @@ Template HudTemplate() {
                 ui->EnemtRoundText = them.rounds;
                 ui->enemyShots = them.shots;
 
-                GameObject* turn = ui::MakePanel(hud, "Turn", ui::Place::Top(96, -24, 700), {{0.08f, 0.10f, 0.13f, 0.7f}, 40});
+                GameObject* turn = ui::MakePanel(hud, "Turn", ui::Place::Top(96, -108, 700), {{0.08f, 0.10f, 0.13f, 0.7f}, 40});
                 ui->activePlayerText = ui::MakeLabel(turn, "Text", "WAITING ...", ui::Place::Fill(), {.fontSize = 50, .bold = true});
 
                 ui->LeaveBtn = ui::MakeTextButton(hud, "Leave", "LEAVE", ui::Place::At({1, 0}, {-150, 70}, {240, 90}), nullptr,
                                                   ui::style::Secondary);
 
-                ui->waitingUI = ui::MakePanel(hud, "Waiting", ui::Place::Center({0, 60}, {900, 240}), ui::style::Dialog);
+                ui->waitingUI = ui::MakePanel(hud, "Waiting", ui::Place::Center({0, -80}, {900, 240}), ui::style::Dialog);
                 ui::MakeLabel(ui->waitingUI, "Title", "WAITING FOR AN OPPONENT", ui::Place::Top(90, -30), {.fontSize = 52, .bold = true});
                 ui::MakeLabel(ui->waitingUI, "Info", "The duel starts as soon as a second archer joins.", ui::Place::Bottom({0, 40}, {840, 70}),
                               {.fontSize = 32});
 
                 ui->endGamePanel = ui::MakePanel(hud, "End Game", ui::Place::Fill(), ui::style::Shade);
-                GameObject* box = ui::MakePanel(ui->endGamePanel, "Box", ui::Place::Center({0, 0}, {900, 520}), ui::style::Dialog);
+                GameObject* box = ui::MakePanel(ui->endGamePanel, "Box", ui::Place::Center({0, -60}, {900, 560}), ui::style::Dialog);
                 ui->wonUI = Banner(box, "Won", "YOU WON!", {0.45f, 0.90f, 0.45f, 1});
                 ui->loseUI = Banner(box, "Lost", "YOU LOST", {0.95f, 0.40f, 0.35f, 1});
                 ui->drawUI = Banner(box, "Draw", "DRAW", {0.95f, 0.85f, 0.40f, 1});
-                ui::MakeLabel(box, "Info", "A WIN PAYS 4000, A DRAW 2000", ui::Place::Center({0, 10}, {820, 60}), {.fontSize = 34});
+                ui->resultText = ui::MakeLabel(box, "Result", "", ui::Place::Center({0, 0}, {820, 130}), {.fontSize = 40, .bold = true});
                 ui->remathBtn = ui::MakeTextButton(box, "Rematch", "REMATCH", ui::Place::Bottom({-180, 50}, {320, 100}), nullptr,
                                                    ui::style::Positive);
                 ui::MakeTextButton(box, "Leave", "LEAVE", ui::Place::Bottom({180, 50}, {320, 100}), [ui] { ui->LeaveGame(); },

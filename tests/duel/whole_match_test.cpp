@@ -102,7 +102,7 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
     const fs::path dir = TempDir("rematch");
     const std::string other = BotCommand(dir, "There", server.port(), "--rematch --rolls 1,1,1,1");
 
-    std::vector<std::string> shotTexts, lines;
+    std::vector<std::string> shotTexts, lines, resultTexts;
     bool setsRoseInFlight = true, setsRose = false;
     int lastSets = 0, panelShows = 0;
     bool panelShown = false, checkedReset = false;
@@ -127,7 +127,10 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
             }
             lastSets = sets;
             const bool shown = me->UI->endGamePanel->activeSelf();
-            if (shown && !panelShown) ++panelShows;
+            if (shown && !panelShown) {
+                ++panelShows;
+                resultTexts.push_back(me->UI->resultText->text);
+            }
             // Just after the rematch's reset: both tables at their start, one "Active" 1.
             if (!shown && panelShown && panelShows == 1) checkedReset = false;
             if (!shown && panelShows == 1 && !checkedReset && me->UI && Me()->CustomProperties().GetBool(duel::kRematch) == false &&
@@ -162,6 +165,11 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
     EXPECT_EQ(first["cash_after"], 7000);
     EXPECT_EQ(second["rematch"], true);
     EXPECT_EQ(second["cash_after"], 7000) << "a rematch pays no second reward";
+    // The result panel says how the sets went and what the match paid.
+    const auto said = [](const nlohmann::json& line, const char* paid) {
+        return "SETS WON " + std::to_string(line["set_wins"].get<int>()) + " : " + std::to_string(line["opponent_set_wins"].get<int>()) + "\n" + paid;
+    };
+    EXPECT_EQ(resultTexts, (std::vector<std::string>{said(first, "+4000 CASH"), said(second, "NO CASH")}));
     EXPECT_TRUE(setsRose);
     EXPECT_TRUE(setsRoseInFlight);
     EXPECT_TRUE(checkedReset);
