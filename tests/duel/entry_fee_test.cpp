@@ -36,6 +36,7 @@ protected:
     }
     Launcher* launcher = nullptr;
     int refundsBefore = 0;
+    engine::MemoryStore save;  // a save kept across starts: it outlives the game the fixture stops last
 };
 
 TEST_F(EntryFee, ConnectingTakesTheFeeAfterTheCashEffectAndKeepsItWhileTheWaitLasts) {
@@ -78,7 +79,6 @@ TEST_F(EntryFee, AConnectionThatFailsGivesTheFeeBackOnceAndTheControlsBack) {
 }
 
 TEST_F(EntryFee, AFeeHeldWhenTheGameStoppedComesBackOnceAtTheNextStart) {
-    engine::MemoryStore save;
     service.reset();
     h.reset();
     Boot(server.address(), &save);
