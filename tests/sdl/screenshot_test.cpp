@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "runtime/sdl/windowed_runtime.h"
@@ -29,19 +30,26 @@ protected:
     void TearDown() override {
         if (!dir.empty()) fs::remove_all(dir);
     }
+    // A 640x360 window on the harness's engine with the showcase scene registered; null (with the
+    // reason in the test's log) when it cannot open.
+    static std::unique_ptr<WindowedRuntime> OpenShowcase(testing_support::Harness& h) {
+        h.RegisterScene(quiver::kShowcaseBuildIndex, quiver::kShowcaseSceneName, [] { quiver::BuildShowcaseScene(); });
+        WindowOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.vsync = false;
+        std::string error;
+        auto window = WindowedRuntime::Create(h.engine(), options, error);
+        EXPECT_TRUE(window) << error;
+        return window;
+    }
     fs::path dir;
 };
 
 TEST_F(Screenshot, ShowcaseShowsSkyAboveGroundByDayAndNight) {
     testing_support::Harness h;
-    h.RegisterScene(quiver::kShowcaseBuildIndex, quiver::kShowcaseSceneName, [] { quiver::BuildShowcaseScene(); });
-    WindowOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.vsync = false;
-    std::string error;
-    auto window = WindowedRuntime::Create(h.engine(), options, error);
-    ASSERT_TRUE(window) << error;
+    auto window = OpenShowcase(h);
+    ASSERT_TRUE(window);
     EXPECT_EQ(h.engine().screenSize(), window->drawableSize());
     ASSERT_TRUE(h.LoadScene(quiver::kShowcaseSceneName));
     h.Step(4);
@@ -71,14 +79,8 @@ TEST_F(Screenshot, ShowcaseShowsSkyAboveGroundByDayAndNight) {
 
 TEST_F(Screenshot, AnOvercastSkyTakesTheFogColourOverhead) {
     testing_support::Harness h;
-    h.RegisterScene(quiver::kShowcaseBuildIndex, quiver::kShowcaseSceneName, [] { quiver::BuildShowcaseScene(); });
-    WindowOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.vsync = false;
-    std::string error;
-    auto window = WindowedRuntime::Create(h.engine(), options, error);
-    ASSERT_TRUE(window) << error;
+    auto window = OpenShowcase(h);
+    ASSERT_TRUE(window);
     ASSERT_TRUE(h.LoadScene(quiver::kShowcaseSceneName));
     h.Step(2);
     RenderSettings::fog = true;
