@@ -7,6 +7,7 @@
 #include "aiming/input_control.h"
 #include "aiming/level_link.h"
 #include "aiming/swipe_manager.h"
+#include "platform/engine/ui_null_safe.h"
 #include "store/constants.h"
 
 namespace quiver {
@@ -15,12 +16,6 @@ using engine::NextFrame;
 using engine::Time;
 
 namespace {
-void Show(engine::GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-void SetFill(engine::Image* img, float amount) {
-    if (img) img->fillAmount = amount;
-}
 // Without a bow manager the hold runs on a plain bow record's hold time.
 float HoldTime() {
     BowManager* bows = BowManager::instance.get();
@@ -137,5 +132,4 @@ engine::Routine Breath::TurnPin(engine::RectTransform* pin, float direction) {
         co_await NextFrame{};
     }
 }
-
 }  // namespace quiver

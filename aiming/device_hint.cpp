@@ -1,5 +1,7 @@
 #include "aiming/device_hint.h"
 
+#include "platform/engine/ui_null_safe.h"
+
 namespace quiver {
 
 using engine::Input;
@@ -49,7 +51,7 @@ void DeviceHint::Update() {
 void DeviceHint::Refresh(InputDevice device) {
     shown_ = device;
     written_ = true;
-    if (text) text->SetText(WordingFor(device));
+    SetText(text, WordingFor(device));
 }
 
 }  // namespace quiver

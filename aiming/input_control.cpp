@@ -5,6 +5,7 @@
 
 #include "aiming/level_link.h"
 #include "platform/engine/cursor.h"
+#include "platform/engine/ui_null_safe.h"
 
 namespace quiver {
 
@@ -89,7 +90,7 @@ void InputControl::ReadZoom() {
         p->zoomed = zoomed;
     else
         fpsPlayer->zoomed = zoomed;
-    if (slider) slider->SetActive(zoomHold);
+    Show(slider, zoomHold);
 
     auto* bar = slider ? slider->GetComponent<engine::Slider>() : nullptr;
     const float wheel = Input::GetAxisRaw("Mouse Scroll Wheel");

@@ -6,6 +6,7 @@
 #include "aiming/input_control.h"
 #include "aiming/level_link.h"
 #include "platform/engine/cursor.h"
+#include "platform/engine/ui_null_safe.h"
 #include "store/constants.h"
 
 namespace quiver {
@@ -14,9 +15,6 @@ using engine::GameObject;
 using engine::Input;
 
 namespace {
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
 constexpr float kStickDeadzone = 0.2f;  // the input reader's
 
 // How far the view is being turned this frame, in look units (the kit turns a few degrees per
@@ -138,5 +136,4 @@ engine::Routine SwipeManager::Delay(float seconds) {
         break;
     }
 }
-
 }  // namespace quiver

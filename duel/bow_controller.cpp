@@ -2,18 +2,11 @@
 
 #include "duel/bullet_time_camera.h"
 #include "duel/player_manager.h"
+#include "platform/engine/ui_null_safe.h"
 
 namespace quiver {
 
 using namespace engine;
-
-namespace {
-
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-
-}  // namespace
 
 void BowController::StartTurn() {
     Show(playerCams[0], true);
@@ -93,5 +86,4 @@ void BowController::View() {
     if (smoothY < -kViewLimit) y = -kViewLimit;
     if (playerCam) playerCam->transform().SetRotation(Quaternion::Euler(smoothY, smoothX, 0));
 }
-
 }  // namespace quiver

@@ -2,22 +2,15 @@
 
 #include "duel/duel_entry.h"
 #include "duel/duel_protocol.h"
+#include "platform/engine/ui_null_safe.h"
 
 namespace quiver {
 
 using namespace engine;
 using net::Network;
 
-namespace {
-
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-
-}  // namespace
-
 void Launcher::Feedback(const std::string& text) {
-    if (feedbackText) feedbackText->SetText(text);
+    SetText(feedbackText, text);
 }
 
 void Launcher::Connect() {
@@ -26,7 +19,7 @@ void Launcher::Connect() {
     Network::SetAutomaticallySyncScene(true);
     Feedback("");
     Show(controlPanel, false);
-    if (loaderAnime) Show(loaderAnime->gameObject(), true);
+    Show(loaderAnime, true);
     if (Network::IsConnected()) {
         Feedback("Joining Room...");
         JoinRandom();
@@ -81,7 +74,7 @@ void Launcher::Failed(const std::string& text) {
 
 void Launcher::ControlsBack() {
     Show(controlPanel, true);
-    if (loaderAnime) Show(loaderAnime->gameObject(), false);
+    Show(loaderAnime, false);
     if (connectButton) connectButton->interactable = true;
 }
 
@@ -97,5 +90,4 @@ void Launcher::Back() {
     ControlsBack();
     Show(panel, false);
 }
-
 }  // namespace quiver

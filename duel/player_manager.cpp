@@ -8,6 +8,7 @@
 #include "duel/duel_protocol.h"
 #include "duel/game_manager.h"
 #include "duel/player_ui.h"
+#include "platform/engine/ui_null_safe.h"
 #include "services/cs_utility.h"
 #include "store/constants.h"
 
@@ -22,12 +23,6 @@ namespace {
 void LogEvent(std::string_view name) {
     if (CSUtility* hub = CSUtility::Instance()) hub->logSimpleEvent(name);
 }
-void SetText(Text* t, std::string value) {
-    if (t) t->SetText(std::move(value));
-}
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
 std::string Shots(int n) { return std::to_string(n) + "/2"; }
 
 // The other player of a two-player room, as seen from the local one.
@@ -39,7 +34,6 @@ net::Player* Opponent() {
 
 // A missing "Active" counts as a running turn: it never hands the turn to anyone.
 int ActiveOf(const net::Player& p) { return p.CustomProperties().GetInt(kActive, 1); }
-
 }  // namespace
 
 int PlayerManager::RollScore() {
@@ -347,5 +341,4 @@ void PlayerManager::LeaveRoom() {
     if (UI) Show(UI->loadingScreen, true);
     Network::LeaveRoom();
 }
-
 }  // namespace quiver

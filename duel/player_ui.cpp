@@ -1,6 +1,7 @@
 #include "duel/player_ui.h"
 
 #include "duel/player_manager.h"
+#include "platform/engine/ui_null_safe.h"
 #include "platform/net.h"
 
 namespace quiver {
@@ -14,14 +15,14 @@ void PlayerUI::SetTarget(PlayerManager* target) {
     }
     _target = target;
     hadTarget_ = true;
-    if (PlayerNameText) PlayerNameText->SetText(target->OwnerName());
+    SetText(PlayerNameText, target->OwnerName());
     if (LeaveBtn) LeaveBtn->onClick.AddListener([this] {
         if (PlayerManager* t = _target.get()) t->LeaveRoom();
     });
 }
 
 void PlayerUI::LeaveGame() {
-    if (loadingScreen) loadingScreen->SetActive(true);
+    Show(loadingScreen, true);
     net::Network::LeaveRoom();
 }
 

@@ -5,6 +5,7 @@
 #include "level/level_designer.h"
 #include "level/level_model.h"
 #include "level/time_script.h"
+#include "platform/engine/ui_null_safe.h"
 
 namespace quiver {
 
@@ -21,13 +22,13 @@ void Destination::OnTriggerEnter(Collider& other) {
     } else {
         if (LevelDesigner* designer = LevelDesigner::instance.get()) designer->ReachedMarkedPosition();
         if (Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get()) {
-            if (g->joystickObject) g->joystickObject->SetActive(!disableJoystick);
-            if (g->runObject) g->runObject->SetActive(!disableJoystick);
-            if (g->fireButton) g->fireButton->SetActive(true);
+            Show(g->joystickObject, !disableJoystick);
+            Show(g->runObject, !disableJoystick);
+            Show(g->fireButton, true);
         }
     }
     for (GameObject* c : levelColliders)
-        if (c) c->SetActive(false);
+        Show(c, false);
     gameObject()->SetActive(false);
 }
 

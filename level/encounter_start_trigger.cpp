@@ -1,6 +1,7 @@
 #include "level/encounter_start_trigger.h"
 
 #include "level/level_model.h"
+#include "platform/engine/ui_null_safe.h"
 
 namespace quiver {
 
@@ -16,7 +17,7 @@ Routine EncounterStartTrigger::ShowMarker() {
 
 void EncounterStartTrigger::OnTriggerEnter(Collider& other) {
     if (other.gameObject()->layer != fps::layers::Player) return;
-    if (fireButton) fireButton->SetActive(true);
+    Show(fireButton, true);
     if (LevelModel* model = LevelModel::instance.get(); model && model->Enemies) model->Enemies->SetActive(true);
     gameObject()->SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "level/objective.h"
 #include "level/time_script.h"
 #include "platform/engine/cursor.h"
+#include "platform/engine/ui_null_safe.h"
 #include "progression/text_case.h"
 #include "progression/time_management.h"
 #include "services/cs_utility.h"
@@ -25,15 +26,6 @@ constexpr float kFrozenTimeScale = 0.0000001f;
 constexpr int kDeviceMemoryForShadowsMB = 2600;
 
 SoundManager* Sound() { return SoundManager::instance.get(); }
-
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-
-void SetText(Text* t, std::string s) {
-    if (t) t->SetText(std::move(s));
-}
-
 }  // namespace
 
 std::string Gameplay_Script_Handler::LevelEventName(int level) {
@@ -509,5 +501,4 @@ void Gameplay_Script_Handler::SetWeather(bool day) {
         ambianceSource->Play();
     }
 }
-
 }  // namespace quiver

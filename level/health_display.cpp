@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/ui_null_safe.h"
+
 namespace quiver {
 
 using namespace engine;
@@ -19,8 +21,8 @@ void HealthDisplay::Update() {
     if (hp != shownHitPoints_) {
         shownHitPoints_ = hp;
         const float fraction = player->maximumHitPoints > 0 ? std::clamp(hp / player->maximumHitPoints, 0.f, 1.f) : 0.f;
-        if (bar) bar->fillAmount = fraction;
-        if (value) value->SetText(std::to_string(static_cast<int>(std::ceil(hp))));
+        SetFill(bar, fraction);
+        SetText(value, std::to_string(static_cast<int>(std::ceil(hp))));
         if (bar) bar->color = fraction <= lowFraction ? lowColor : barColor;
     }
     if (flashLeft_ <= 0) return;

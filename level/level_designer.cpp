@@ -1,5 +1,7 @@
 #include "level/level_designer.h"
 
+#include "platform/engine/ui_null_safe.h"
+
 namespace quiver {
 
 using namespace engine;
@@ -12,13 +14,13 @@ void LevelDesigner::playGateAnimation(bool isOpen) {
 }
 
 void LevelDesigner::ReachedMarkedPosition() {
-    if (droneOne) droneOne->SetActive(true);
-    if (droneSecond) droneSecond->SetActive(true);
+    Show(droneOne, true);
+    Show(droneSecond, true);
 }
 
 void LevelDesigner::DestroyedDrones() {
     for (GameObject* e : enemies)
-        if (e) e->SetActive(true);
+        Show(e, true);
 }
 
 }  // namespace quiver

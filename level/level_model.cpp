@@ -5,6 +5,7 @@
 #include "level/level_designer.h"
 #include "level/objective.h"
 #include "level/time_script.h"
+#include "platform/engine/ui_null_safe.h"
 #include "store/constants.h"
 
 namespace quiver {
@@ -30,7 +31,7 @@ void LevelModel::Awake() {
         if (player) player->transform().SetPosition(spawn);
     }
     if (currentWeapon) currentWeapon->maxAmmo = ammoCount;
-    if (MainFPS) MainFPS->SetActive(true);
+    Show(MainFPS, true);
     if (Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get()) g->SetWeather(weather == Weather::Day);
 }
 
@@ -39,10 +40,10 @@ void LevelModel::Start() {
     UpdateTargets();
     Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
     if (!g) return;
-    if (g->fireButton) g->fireButton->SetActive(playerCanFire);
+    Show(g->fireButton, playerCanFire);
     if (!isTutorialLevel) {
-        if (g->runObject) g->runObject->SetActive(playerCanRun);
-        if (g->joystickObject) g->joystickObject->SetActive(playerCanWalk);
+        Show(g->runObject, playerCanRun);
+        Show(g->joystickObject, playerCanWalk);
     }
 }
 

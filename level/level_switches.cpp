@@ -1,15 +1,17 @@
 #include "level/level_switches.h"
 
+#include "platform/engine/ui_null_safe.h"
+
 namespace quiver {
 
 using namespace engine;
 
 void enableEnvirnment::Awake() {
-    if (Env) Env->SetActive(true);
+    Show(Env, true);
 }
 
 void enableEnvirnment::OnEnable() {
-    if (Env) Env->SetActive(true);
+    Show(Env, true);
 }
 
 void EdgeClimbTriggerActivate::OnTriggerEnter(Collider&) {

@@ -1,6 +1,7 @@
 #include "level/level_triggers.h"
 
 #include "level/gameplay_script_handler.h"
+#include "platform/engine/ui_null_safe.h"
 
 namespace quiver {
 
@@ -8,7 +9,7 @@ using namespace engine;
 
 void LevelTriggers::ShowZone(bool zoneShown) {
     if (auto* mesh = GetComponent<MeshRenderer>()) mesh->SetEnabled(zoneShown);
-    if (BombPlantingBtn) BombPlantingBtn->SetActive(!zoneShown);
+    Show(BombPlantingBtn, !zoneShown);
 }
 
 void LevelTriggers::OnTriggerEnter(Collider& other) {

@@ -1,5 +1,7 @@
 #include "level/loading_bar.h"
 
+#include "platform/engine/ui_null_safe.h"
+
 namespace quiver {
 
 using namespace engine;
@@ -7,7 +9,7 @@ using namespace engine;
 void LoadingBar::OnEnable() { shownAt_ = Time::time(); }
 
 void LoadingBar::Update() {
-    if (fill) fill->fillAmount = Mathf::Clamp01((Time::time() - shownAt_) / seconds);
+    SetFill(fill, Mathf::Clamp01((Time::time() - shownAt_) / seconds));
 }
 
 }  // namespace quiver

@@ -1,5 +1,6 @@
 #include "level/net_manager.h"
 
+#include "platform/engine/ui_null_safe.h"
 #include "platform/fpskit.h"
 
 namespace quiver {
@@ -15,7 +16,7 @@ void NetManager::OnTriggerEnter(Collider& other) {
 Routine NetManager::DropNet() {
     co_await NextFrame{};
     if (auto* playerCamera = FindObjectOfType<fps::CameraController>()) playerCamera->SetFarClipDistance(1);
-    if (netObject) netObject->SetActive(true);
+    Show(netObject, true);
     co_await NextFrame{};
     if (camera) camera->SetParent(nullptr, true);
     gameObject()->SetActive(false);

@@ -4,6 +4,7 @@
 
 #include "level/gameplay_script_handler.h"
 #include "level/level_model.h"
+#include "platform/engine/ui_null_safe.h"
 #include "services/cs_utility.h"
 #include "services/sound_manager.h"
 #include "store/constants.h"
@@ -18,11 +19,6 @@ int CurrentLevel() {
     Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
     return g ? g->selectedLevel : Constants::GetCurrentLevelSelected();
 }
-
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-
 }  // namespace
 
 std::string Objective::TranslateObjectiveCategory(int amount, int category) { return ObjectiveWording(amount, category); }
@@ -75,9 +71,9 @@ void Objective::OnLevelComplete() {
 
     Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
     if (g) {
-        if (g->CompleteDialogueCashText) g->CompleteDialogueCashText->SetText(std::to_string(Constants::GetCoins()));
-        if (g->CompleteDialogueGoldText) g->CompleteDialogueGoldText->SetText(std::to_string(Constants::GetGold()));
-        if (g->CompleteDialogueExpText) g->CompleteDialogueExpText->SetText(std::to_string(experience));
+        SetText(g->CompleteDialogueCashText, std::to_string(Constants::GetCoins()));
+        SetText(g->CompleteDialogueGoldText, std::to_string(Constants::GetGold()));
+        SetText(g->CompleteDialogueExpText, std::to_string(experience));
         if (g->NoticeDialog && g->NoticeDialog->activeInHierarchy()) CloseNoticeDialog();
     }
 
@@ -245,5 +241,4 @@ Routine Objective::VulnerableAfter(double realSeconds) {
     LevelModel* model = LevelModel::instance.get();
     if (model && model->player) model->player->invulnerable = false;
 }
-
 }  // namespace quiver

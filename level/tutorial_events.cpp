@@ -4,6 +4,7 @@
 
 #include "aiming/swipe_manager.h"
 #include "level/level_model.h"
+#include "platform/engine/ui_null_safe.h"
 #include "platform/fpskit.h"
 
 namespace quiver {
@@ -21,7 +22,7 @@ void TutorialEvents::Update() {
         }
     if (aimDisplay && !aimDisplay->activeInHierarchy() && tutorial->releaseObject && tutorial->releaseObject->activeSelf()) {
         tutorial->releaseObject->SetActive(false);
-        if (tutorial->holdObject) tutorial->holdObject->SetActive(false);
+        Show(tutorial->holdObject, false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/ui_null_safe.h"
 #include "progression/economy_manager.h"
 #include "progression/time_management.h"
 #include "services/sound_manager.h"
@@ -56,7 +57,7 @@ void DailyBonus::PrepareButtons() {
         if (Image* picture = Get<Image>(Child(glow, 0)))
             picture->sprite = i < half ? (gold ? goldSprite01 : cashSprite01) : (gold ? goldSprite02 : cashSprite02);
         day.bonusAmountText = Get<Text>(Child(glow, 2));
-        if (day.bonusAmountText) day.bonusAmountText->SetText(std::to_string(day.bonusAmount));
+        SetText(day.bonusAmountText, std::to_string(day.bonusAmount));
     }
 }
 
@@ -64,7 +65,7 @@ void DailyBonus::Offer(int n) {
     // A stored day beyond the row (the row was shortened) starts it again.
     if (n < 0 || n >= static_cast<int>(dailyBonuses.size())) n = 0;
     currentBonus = n;
-    if (dailyBonusUIObject) dailyBonusUIObject->SetActive(true);
+    Show(dailyBonusUIObject, true);
     for (size_t i = 0; i < dailyBonuses.size(); ++i) {
         Button* button = dailyBonuses[i].bonusButton;
         if (!button) continue;
@@ -97,7 +98,7 @@ void DailyBonus::GiveBonus(int bonusID) {
         Constants::SetDailyBonusNumber(bonusID + 1);
     else
         PlayerPrefs::DeleteKey(Constants::DAILY_BONUS_LAST_TIME);  // the row starts over
-    if (dailyBonusUIObject) dailyBonusUIObject->SetActive(false);
+    Show(dailyBonusUIObject, false);
 }
 
 }  // namespace quiver

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/ui_null_safe.h"
 #include "progression/menu.h"
 #include "progression/text_case.h"
 #include "progression/time_management.h"
@@ -16,19 +17,6 @@ using namespace engine;
 
 namespace {
 
-void SetText(Text* t, std::string value) {
-    if (t) t->SetText(std::move(value));
-}
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-template <class W>
-void Show(W* widget, bool shown) {
-    if (widget) widget->gameObject()->SetActive(shown);
-}
-void Fill(Image* image, float amount) {
-    if (image) image->fillAmount = amount;
-}
 // The button a price or cost text sits on.
 Button* ButtonAbove(Text* t) {
     GameObject* parent = t ? t->gameObject()->parent() : nullptr;
@@ -53,7 +41,6 @@ float BoughtAmount(const std::vector<Upgrade>& steps, int bought) {
     return last >= 0 ? steps[static_cast<size_t>(last)].upgradeAmount : 0.f;
 }
 constexpr const char* kAllStepsBought = "MAX";
-
 }  // namespace
 
 std::string LevelLabel(int i) {
@@ -362,11 +349,11 @@ void EconomyManager::bowUIManager() {
     nextUpgrade = OfferedStep(bow.currentUpgrade, bow.upgrades.size());
     const bool maxed = AllStepsBought(bow.currentUpgrade, bow.upgrades.size());
     const float bought = BoughtAmount(bow.upgrades, bow.currentUpgrade);
-    Fill(economyUI.bowAttackFiller, (bow.attack + bought) / 1000);
-    Fill(economyUI.bowConvergentFiller, (bow.convergent + bought) / 1000);
-    Fill(economyUI.bowSpeedFiller, (bow.speed + bought) / 1000);
-    Fill(economyUI.bowStabilityFiller, (bow.stability + bought) / 1000);
-    Fill(economyUI.bowPowerFiller, bow.power);
+    SetFill(economyUI.bowAttackFiller, (bow.attack + bought) / 1000);
+    SetFill(economyUI.bowConvergentFiller, (bow.convergent + bought) / 1000);
+    SetFill(economyUI.bowSpeedFiller, (bow.speed + bought) / 1000);
+    SetFill(economyUI.bowStabilityFiller, (bow.stability + bought) / 1000);
+    SetFill(economyUI.bowPowerFiller, bow.power);
 
     SetText(economyUI.bowUnlockPriceText, UpperCase(std::to_string(bow.bowUnlockPrice)));
     Button* buy = ButtonAbove(economyUI.bowUnlockPriceText);
@@ -380,15 +367,15 @@ void EconomyManager::bowUIManager() {
     if (nextUpgrade < 0) {
         for (Image* f : {economyUI.bowAttackUpgradeFiller, economyUI.bowConvergentUpgradeFiller, economyUI.bowSpeedUpgradeFiller,
                          economyUI.bowStabilityUpgradeFiller})
-            Fill(f, 0);
+            SetFill(f, 0);
     } else {
         const Upgrade& step = bow.upgrades[static_cast<size_t>(nextUpgrade)];
         SetText(economyUI.bowUpgradeText, maxed ? kAllStepsBought : std::to_string(step.upgradeCost));
         if (upgrade) upgrade->interactable = !maxed && currentCash >= step.upgradeCost;
-        Fill(economyUI.bowAttackUpgradeFiller, (bow.attack + step.upgradeAmount) / 1000);
-        Fill(economyUI.bowConvergentUpgradeFiller, (bow.convergent + step.upgradeAmount) / 1000);
-        Fill(economyUI.bowSpeedUpgradeFiller, (bow.speed + step.upgradeAmount) / 1000);
-        Fill(economyUI.bowStabilityUpgradeFiller, (bow.stability + step.upgradeAmount) / 1000);
+        SetFill(economyUI.bowAttackUpgradeFiller, (bow.attack + step.upgradeAmount) / 1000);
+        SetFill(economyUI.bowConvergentUpgradeFiller, (bow.convergent + step.upgradeAmount) / 1000);
+        SetFill(economyUI.bowSpeedUpgradeFiller, (bow.speed + step.upgradeAmount) / 1000);
+        SetFill(economyUI.bowStabilityUpgradeFiller, (bow.stability + step.upgradeAmount) / 1000);
     }
     if (upgrade) upgrade->gameObject()->SetActive(bow.isUnlocked && nextUpgrade >= 0);
 
@@ -404,12 +391,12 @@ void EconomyManager::arrowUIManager() {
     nextUpgrade = OfferedStep(arrow.currentUpgrade, arrow.upgrades.size());
     const bool maxed = AllStepsBought(arrow.currentUpgrade, arrow.upgrades.size());
     const float bought = BoughtAmount(arrow.upgrades, arrow.currentUpgrade);
-    Fill(economyUI.arrowAttackFiller, (arrow.attack + bought) / 1000);
-    Fill(economyUI.arrowCriticalFiller, (arrow.critical + bought) / 1000);
+    SetFill(economyUI.arrowAttackFiller, (arrow.attack + bought) / 1000);
+    SetFill(economyUI.arrowCriticalFiller, (arrow.critical + bought) / 1000);
     if (nextUpgrade >= 0) {
         const Upgrade& step = arrow.upgrades[static_cast<size_t>(nextUpgrade)];
-        Fill(economyUI.arrowAttackUpgradeFiller, (arrow.attack + step.upgradeAmount) / 1000);
-        Fill(economyUI.arrowCriticalUpgradeFiller, (arrow.critical + step.upgradeAmount) / 1000);
+        SetFill(economyUI.arrowAttackUpgradeFiller, (arrow.attack + step.upgradeAmount) / 1000);
+        SetFill(economyUI.arrowCriticalUpgradeFiller, (arrow.critical + step.upgradeAmount) / 1000);
         SetText(economyUI.arrowUpgradeText, maxed ? kAllStepsBought : std::to_string(step.upgradeCost));
     }
     // Once every step is bought the button says so and sells nothing more.
@@ -521,12 +508,12 @@ void EconomyManager::DataRefreshManager() {
     SetText(economyUI.CashText, std::to_string(currentCash));
     SetText(economyUI.GoldCoinsText, std::to_string(currentGoldCoins));
     SetText(economyUI.userLevelText, "XP   " + std::to_string(playerData.userLevel));
-    Fill(economyUI.userLevelProgress,
+    SetFill(economyUI.userLevelProgress,
          static_cast<float>(playerData.userLevelProgress) / static_cast<float>(Constants::UserPointsForLevel(playerData.userLevel)));
     const TimeManagement* tm = TimeManagement::instance.get();
     const int power = tm ? tm->currentUserPower : Constants::GetUserPower();
     const int maxPower = tm ? tm->maxUserPower : Constants::GetMaxUserPower();
-    Fill(economyUI.userPowerFiller, maxPower > 0 ? static_cast<float>(power) / static_cast<float>(maxPower) : 0.f);
+    SetFill(economyUI.userPowerFiller, maxPower > 0 ? static_cast<float>(power) / static_cast<float>(maxPower) : 0.f);
     SetText(economyUI.userPowerBatteryText, std::to_string(power));
 }
 
@@ -647,5 +634,4 @@ void EconomyManager::BuyPowerWithGold(int price, int bars) {
 }
 
 void EconomyManager::NoRewardedPanelActive() { Show(NoRewardedPanel, true); }
-
 }  // namespace quiver

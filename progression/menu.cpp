@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/cursor.h"
+#include "platform/engine/ui_null_safe.h"
 #include "progression/economy_manager.h"
 #include "progression/text_case.h"
 #include "progression/time_management.h"
@@ -23,10 +24,6 @@ void Click() {
 void LogEvent(std::string_view name) {
     if (CSUtility* hub = CSUtility::Instance()) hub->logSimpleEvent(name);
 }
-void Show(GameObject* g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-bool Showing(const GameObject* g) { return g && g->activeSelf(); }
 // Where an object is drawn: the sibling indices from the root down; a later path is drawn over
 // an earlier one.
 std::vector<int> DrawPath(const GameObject* g) {
@@ -36,7 +33,6 @@ std::vector<int> DrawPath(const GameObject* g) {
     return path;
 }
 float ClipLength(const Menu::ClipRef& clip) { return clip ? clip->length : 0.f; }
-
 }  // namespace
 
 // ---- menu start -------------------------------------------------------------------------------
@@ -489,5 +485,4 @@ Routine Menu::ChapterSwitch(int nextChapter) {
         Show(econ->chaptersList[static_cast<size_t>(nextChapter)]->chapterObject, true);
     if (GameObject* next = econ->economyUI.NextChapterButton) Show(next->parent(), true);
 }
-
 }  // namespace quiver

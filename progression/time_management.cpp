@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/ui_null_safe.h"
 #include "progression/economy_manager.h"
 #include "progression/menu.h"
 #include "store/constants.h"
@@ -165,7 +166,7 @@ Routine TimeManagement::PowerTimer() {
             co_await NextFrame{};
             continue;
         }
-        if (timerText) timerText->SetText(PowerTimerString(minutes, seconds));
+        SetText(timerText, PowerTimerString(minutes, seconds));
         co_await WaitForSecondsRealtime(1);
         PowerTick();
     }
