@@ -99,6 +99,8 @@ struct Autoplay::Bot {
     Vector3 velocity;
     bool paceSteady = false;
     double movedAt = -1e9;  // when the aimed target was last seen on the move
+    // Where walkers were seen to stop: the ends of their beats, as a player watching learns them.
+    std::vector<std::pair<Ref<GameObject>, Vector3>> beatEnds;
     bool holding = false;
     double holdingSince = 0;
     double busyUntil = 0;  // an arrow is on its way to the aimed target
@@ -111,6 +113,8 @@ struct Autoplay::Bot {
     double letGoAt = -1e9;  // when the breath last let a draw go
     float lastLookYaw = 0, lastLookPitch = 0;
     long long lastLookFrame = -10;
+    float turnYaw = 0, turnPitch = 0;  // the look input last added, in degrees
+    long long turnFrame = -10;
     double lastStatus = 0;
     Vector3 stuckCheckAt;
     double stuckCheckTime = -1, sidestepUntil = 0;
@@ -245,9 +249,33 @@ struct Autoplay::Bot {
         lastLookYaw = Yaw(dir);
         lastLookPitch = Pitch(dir);
         lastLookFrame = tracking ? Time::frameCount() : -10;
-        engine.input().AddAxis("Mouse X", (yawErr * kGain + yawPace) / sens);
-        engine.input().AddAxis("Mouse Y", -(pitchErr * kGain + pitchPace) / sens);
+        turnYaw = yawErr * kGain + yawPace;
+        turnPitch = pitchErr * kGain + pitchPace;
+        turnFrame = Time::frameCount();
+        engine.input().AddAxis("Mouse X", turnYaw / sens);
+        engine.input().AddAxis("Mouse Y", -turnPitch / sens);
         return std::sqrt(yawErr * yawErr + pitchErr * pitchErr);
+    }
+
+    // Where a shot let go now leaves along: the bow lets go a frame after the finger, when the
+    // last frame's turn has been made. The hand stays still meanwhile (a turn made while the view
+    // widens out of the zoom would swing further than asked).
+    Vector3 ReleaseForward(const fps::Player& player) const {
+        const Vector3 f = AimForward(player);
+        const bool turning = turnFrame == Time::frameCount() - 1;
+        const float yaw = (Yaw(f) + (turning ? turnYaw : 0)) * Mathf::Deg2Rad;
+        const float pitch = (Pitch(f) + (turning ? turnPitch : 0)) * Mathf::Deg2Rad;
+        return {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+    }
+    // The way to the target as it will be then: one frame further along.
+    Vector3 NextFrameDirection(Vector3 dir) const {
+        if (lastLookFrame != Time::frameCount() - 1) return dir;
+        const float yaw = (2 * Yaw(dir) - lastLookYaw) * Mathf::Deg2Rad, pitch = (2 * Pitch(dir) - lastLookPitch) * Mathf::Deg2Rad;
+        return {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+    }
+    static float Between(Vector3 a, Vector3 b) {
+        const float yaw = Wrap(Yaw(a) - Yaw(b)), pitch = Pitch(a) - Pitch(b);
+        return std::sqrt(yaw * yaw + pitch * pitch);
     }
 
     // Where a shot goes: along the player's look. The zoomed view sways about it, but the sway
@@ -384,6 +412,28 @@ struct Autoplay::Bot {
         return hit.point.y;
     }
 
+    void RememberBeatEnd(GameObject* walker, Vector3 at) {
+        for (const auto& [who, end] : beatEnds)
+            if (who.get() == walker && Vector3::Distance(end, at) < 1) return;
+        beatEnds.emplace_back(walker, at);
+    }
+
+    // A walker that reaches the end of its beat while the arrow flies stops short of the lead.
+    bool StopsBeforeTheArrow(const GameObject* walker, Vector3 at, float flight) const {
+        const Vector3 v{velocity.x, 0, velocity.z};
+        const float speed = v.magnitude();
+        if (speed < 1e-3f) return false;
+        const Vector3 along = v / speed;
+        for (const auto& [who, end] : beatEnds) {
+            if (who.get() != walker) continue;
+            const Vector3 to{end.x - at.x, 0, end.z - at.z};
+            const float ahead = to.x * along.x + to.z * along.z;
+            const Vector3 side = to - along * ahead;
+            if (ahead > 0 && side.magnitude() < 1 && ahead < speed * (flight + 0.3f) + 0.3f) return true;
+        }
+        return false;
+    }
+
     // The direction that brings the weapon's shot onto the target, leading a moving one.
     std::optional<Vector3> AimDirection(const fps::Player& player, const fps::Weapon& w, const Target& t) {
         const double now = Time::time();
@@ -401,10 +451,13 @@ struct Autoplay::Bot {
         // A walker that stops, starts or turns is not led until its pace settles; one that has just
         // stopped on its beat walks on in a moment, maybe while the arrow flies.
         const float flight = Vector3::Distance(Eye(player), t.point) / std::max(1.f, w.projectileForce * w.speedPerForce);
-        if (velocity.magnitude() > 0.2f) movedAt = now;
-        const bool pausing = velocity.magnitude() <= 0.2f && now - movedAt < 1.5;
+        const bool moving = velocity.magnitude() > 0.2f;
+        if (!moving && now - movedAt < 0.2) RememberBeatEnd(t.object, at);
+        if (moving) movedAt = now;
+        const bool pausing = !moving && now - movedAt < 1.5;
         paceSteady = w.kind == fps::WeaponKind::Gun ||
-                     ((Pace(0.15) - velocity).magnitude() * flight < t.radius * 0.8f && !(pausing && flight > 0.3f));
+                     ((Pace(0.15) - velocity).magnitude() * flight < t.radius * 0.8f && !(pausing && flight > 0.3f) &&
+                      !(moving && StopsBeforeTheArrow(t.object, at, flight)));
 
         const Vector3 eye = Eye(player);
         if (w.kind == fps::WeaponKind::Gun) return (t.point - eye).normalized();
@@ -418,11 +471,11 @@ struct Autoplay::Bot {
         Vector3 meet = t.point;
         for (int pass = 0; pass < 4; ++pass) {
             const Vector3 origin = eye + dir * 0.6f;
-            const float flight = Vector3::Distance(origin, meet) / speed;
-            meet = t.point + velocity * flight;
+            const float there = Vector3::Distance(origin, meet) / speed;
+            meet = t.point + velocity * there;
             if (groundNow) {
-                const Vector3 feet = t.object->transform().position() + velocity * flight;
-                if (const std::optional<float> there = GroundBelow(feet, w.hitMask)) meet.y = t.point.y + (*there - *groundNow);
+                const Vector3 feet = t.object->transform().position() + velocity * there;
+                if (const std::optional<float> below = GroundBelow(feet, w.hitMask)) meet.y = t.point.y + (*below - *groundNow);
             }
             const Vector3 to = meet - origin;
             const float d = std::sqrt(to.x * to.x + to.z * to.z), h = to.y;
@@ -656,11 +709,12 @@ struct Autoplay::Bot {
             WalkTowards(*player, target->point, hurry);
             return;
         }
-        const float err = LookAlong(*player, *dir, true);
+        const float err = Between(*dir, AimForward(*player));
         const float distance = Vector3::Distance(eye, target->point);
         const bool gun = weapon->kind == fps::WeaponKind::Gun;
 
         if (!holding) {
+            LookAlong(*player, *dir, true);
             // A draw once begun must be let go: begin only a shot that can get through.
             // After the breath let a draw go the bow takes a new draw only a second later.
             if (weapon->loaded() && weapon->ammo > 0 && err < 4 && now - letGoAt > InputControl::kForcedReleaseSeconds) {
@@ -672,6 +726,7 @@ struct Autoplay::Bot {
         }
         // A draw the breath ran out on was let go for the player; the next one needs a new press.
         if (!gun && !weapon->drawing() && now - holdingSince > 0.5) {
+            LookAlong(*player, *dir, true);
             letGoAt = now;
             Button("Fire", false);
             holding = false;
@@ -688,12 +743,16 @@ struct Autoplay::Bot {
                                   breath->breathFiller->fillAmount < 0.15f;
         const float within = breathEnding ? 0.5f : 0.3f;
         const float tolerance = std::max(0.03f, std::atan(target->radius * within / std::max(1.f, distance)) * Mathf::Rad2Deg);
-        if (!drawn || err >= tolerance || !(paceSteady || breathEnding)) return;
+        const Vector3 leaves = ReleaseForward(*player);
+        const float off = Between(NextFrameDirection(*dir), leaves);
         // The crosshair is on it; the shot goes only when nothing stands in its way.
-        if (!PathClear(*player, *weapon, AimForward(*player), *target)) return;
+        if (!drawn || off >= tolerance || !(paceSteady || breathEnding) || !PathClear(*player, *weapon, leaves, *target)) {
+            LookAlong(*player, *dir, true);
+            return;
+        }
         char line[200];
         std::snprintf(line, sizeof line, "autoplay: %.2f s: shot at the %s of %s, %.0f m away, %.3f degrees off", now,
-                      target->head ? "head" : "body", target->object->name.c_str(), distance, err);
+                      target->head ? "head" : "body", target->object->name.c_str(), distance, off);
         Debug::Log(line);
         Button("Fire", false);
         holding = false;
