@@ -24,7 +24,9 @@ const char* kUsage =
     "  --advertise HOST     the address other servers send players to (default: the bind address)\n"
     "  --status-port N      loopback TCP port answering \"status\" (default: the player port + 1;\n"
     "                       0: any free port; off: none)\n"
-    "  --server-id ID       this server's name in the directory (default: random)\n";
+    "  --server-id ID       this server's name in the directory (default: random)\n"
+    "  --tick-ms N          shortest time between two passes over the players, 1 to 20 (default 1):\n"
+    "                       longer saves CPU under load and adds up to that much delay\n";
 
 void LogLine(const std::string& line) {
     static std::mutex m;
@@ -74,6 +76,11 @@ int main(int argc, char** argv) {
         else if (a == "--advertise") config.advertiseHost = v;
         else if (a == "--status-port") ok = v == "off" ? (statusPort = -2, true) : ParseInt(v, 0, 65535, statusPort);
         else if (a == "--server-id") config.serverId = v;
+        else if (a == "--tick-ms") {
+            int tick = 1;
+            ok = ParseInt(v, 1, 20, tick);
+            config.tickMs = tick;
+        }
         else {
             std::fprintf(stderr, "quiver-duel-server: unknown option %s\n%s", a.c_str(), kUsage);
             return 2;

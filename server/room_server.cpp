@@ -161,10 +161,14 @@ void RoomServer::Poll(int timeoutMs) {
     if (!host_ || shutDown_) return;
     ENetEvent ev;
     int r = enet_host_service(host_, &ev, static_cast<enet_uint32>(timeoutMs));
-    // ENet stops reading the socket at each connection event, so read again until it is empty
-    // (bounded, so a burst of connections cannot hold up the rest of the loop).
-    for (int round = 0; r > 0 && round < 256; ++round, r = enet_host_service(host_, &ev, 0)) {
+    // ENet stops reading the socket when a connection opens or closes (that event comes back at
+    // once), so only then is another round needed. Messages come through its queue after a full
+    // read, and a further round would only walk every peer slot twice more.
+    for (int round = 0; r > 0 && round < 256; ++round) {
+        const bool cutShort = ev.type == ENET_EVENT_TYPE_CONNECT || ev.type == ENET_EVENT_TYPE_DISCONNECT;
         for (; r > 0; r = enet_host_check_events(host_, &ev)) Dispatch(ev);
+        if (!cutShort) break;
+        r = enet_host_service(host_, &ev, 0);
     }
     enet_host_flush(host_);
     Periodic();

@@ -9,7 +9,7 @@
 // core), the turn hand-over's delivery time (the shooter's write of the other's "Active" until the
 // other applies it) at p50/p99, server memory per room and messages per second.
 //
-//   duel_load [--duels N] [--seconds S] [--servers 1|2|4] [--threads T]
+//   duel_load [--duels N] [--seconds S] [--servers 1|2|4] [--threads T] [--tick-ms N]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -213,6 +213,7 @@ struct Options {
     double seconds = 20;
     int servers = 1;
     int threads = 4;
+    int tickMs = 1;  // the servers' --tick-ms
 };
 
 std::string StatusOf(int port) {
@@ -245,6 +246,7 @@ int main(int argc, char** argv) {
         else if (a == "--seconds") o.seconds = std::clamp(std::atof(v.c_str()), 1.0, 300.0);
         else if (a == "--servers") o.servers = std::clamp(std::atoi(v.c_str()), 1, 8);
         else if (a == "--threads") o.threads = std::clamp(std::atoi(v.c_str()), 1, 32);
+        else if (a == "--tick-ms") o.tickMs = std::clamp(std::atoi(v.c_str()), 1, 20);
     }
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
@@ -269,7 +271,8 @@ int main(int argc, char** argv) {
     for (int s = 0; s < o.servers; ++s) {
         auto p = std::make_unique<testing_support::ChildProcess>();
         std::vector<std::string> args{QUIVER_DUEL_SERVER_BINARY, "--port", "0", "--status-port", "0", "--max-rooms",
-                                      "100000", "--server-id", "bench-" + std::to_string(s)};
+                                      "100000", "--server-id", "bench-" + std::to_string(s),
+                                      "--tick-ms", std::to_string(o.tickMs)};
         if (!redisAddress.empty()) args.insert(args.end(), {"--redis", redisAddress});
         p->Start(args);
         const std::string port = p->WaitFor("listening on 127\\.0\\.0\\.1:(\\d+)");
@@ -374,8 +377,8 @@ int main(int argc, char** argv) {
     for (size_t s = 0; s < pids.size(); ++s) rssDelta += seatedRss[s] - idleRss[s];
     const double coreShare = cpu / wall;
 
-    std::printf("servers %d, duels seated %d of %d in %.2f s (%ld join retries), bots lost %d\n", o.servers, duels, o.duels,
-                seatSeconds, shared.joinRetries.load(), failed);
+    std::printf("servers %d (tick %d ms), duels seated %d of %d in %.2f s (%ld join retries), bots lost %d\n", o.servers,
+                o.tickMs, duels, o.duels, seatSeconds, shared.joinRetries.load(), failed);
     std::printf("play %.1f s: %ld turns (%.1f turns/s), %.0f client messages/s into the servers (%.2f per duel per s)\n",
                 wall, turns, turns / wall, messages / wall, duels ? messages / wall / duels : 0.0);
     std::printf("server CPU %.3f cores in all -> %.0f duels per core\n", coreShare,
