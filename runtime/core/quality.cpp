@@ -46,7 +46,7 @@ QualitySettings Quality::For(QualityPreset preset) {
         // scale, anti-aliasing, shadows, map, distance, soft, scenery, draw distance, dust, particles
         {0.5f, AA::None, false, 1024, 30, false, 0.4f, 90, false, 0.35f},        // Low
         {0.75f, AA::EdgeFilter, true, 1024, 40, false, 0.7f, 140, true, 0.6f},   // Medium
-        {1, AA::EdgeFilter, true, 1024, 50, true, 1, 220, true, 1},              // High
+        {1, AA::None, true, 1024, 50, true, 1, 220, true, 1},                    // High: drawn straight
         {1, AA::Multisample, true, 2048, 70, true, 1, 1000, true, 1},            // Ultra
     };
     static_assert(static_cast<int>(QualityPreset::Ultra) == 3, "the rows follow the presets' order");

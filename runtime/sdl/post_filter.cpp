@@ -23,6 +23,9 @@ bool PostFilter::Init(std::string& error) {
                 glUniform1i(v.program.Uniform("uScene"), 0);
                 glUniform1i(v.program.Uniform("uUi"), 1);
             }
+    if (!layer_.Build("ui layer", shaders::kPostVertex, shaders::kLayerFragment, error)) return false;
+    layer_.Use();
+    glUniform1i(layer_.Uniform("uUi"), 0);
     glGenVertexArrays(1, &vao_);
     glGenSamplers(1, &linear_);
     glSamplerParameteri(linear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -58,6 +61,24 @@ void PostFilter::Draw(GLuint scene, int sceneW, int sceneH, GLuint ui, GLuint ta
     glBindSampler(0, 0);
     glBindSampler(1, 0);
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void PostFilter::DrawLayer(GLuint ui, GLuint target, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    layer_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, ui);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 

@@ -20,6 +20,8 @@ public:
     // Draws `scene` (a colour texture of `sceneW` x `sceneH`) over all of `target` (`w` x `h`),
     // with `ui` (a premultiplied texture of the target's size, or 0) over it.
     void Draw(GLuint scene, int sceneW, int sceneH, GLuint ui, GLuint target, int w, int h, bool edgeFilter);
+    // Lays `ui` (as above) over what `target` holds: for a frame drawn straight into the window.
+    void DrawLayer(GLuint ui, GLuint target, int w, int h);
 
 private:
     struct Variant {
@@ -27,6 +29,7 @@ private:
         GLint texel = -1, sharpness = -1;  // uSize, uSharpness
     };
     Variant variants_[2][2][2];  // [edge filter][scaled][ui]
+    Program layer_;
     GLuint vao_ = 0, linear_ = 0;
 };
 

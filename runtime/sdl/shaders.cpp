@@ -284,6 +284,13 @@ void main() {
 }
 )";
 
+// The cached UI layer alone over a frame drawn straight into the window (blended, premultiplied).
+const char* const kLayerFragment = R"(
+uniform sampler2D uUi;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // ---- UI ------------------------------------------------------------------------------------------
 // KIND 0: plain colour (no texture read), 1: image (premultiplied texture), 2: text (distance field).
 const char* const kUiVertex = R"(

@@ -12,6 +12,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kPostVertex;
 extern const char* const kPostFragment;
+extern const char* const kLayerFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

@@ -239,6 +239,12 @@ void UiRenderer::Prepare(Vector2 size) {
     changed_ = font_.dirty() || cache_.textureUploads() != uploads || uploads != lastUploads_ || !same(vertices_, lastVertices_) ||
                !same(batches_, lastBatches_);
     lastUploads_ = cache_.textureUploads();
+    double area = 0;
+    for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        const Vertex &a = vertices_[i], &b = vertices_[i + 1], &c = vertices_[i + 2];
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    coverage_ = size.x > 0 && size.y > 0 ? static_cast<float>(area / (static_cast<double>(size.x) * size.y)) : 0.f;
 }
 
 void UiRenderer::Draw(GLuint target, Vector2 size, RenderStats& stats) {

@@ -42,6 +42,9 @@ public:
     bool empty() const { return vertices_.empty(); }
     // Whether this frame's UI differs from the last one's (what it draws or the textures it reads).
     bool changed() const { return changed_; }
+    // How many window-fulls of pixels this frame's UI covers (its triangles' areas summed, overlaps
+    // counted each time): what drawing it costs, against one full-window layer.
+    float coverage() const { return coverage_; }
     ui::FontAtlas& font() { return font_; }
     // Drawn over everything in the top left corner when not empty (the F3 figures); the text must
     // outlive the next Render.
@@ -85,6 +88,7 @@ private:
     std::vector<Batch> batches_, lastBatches_;
     unsigned long long lastUploads_ = 0;
     bool changed_ = true;
+    float coverage_ = 0;
     std::vector<ui::UiVertex> shape_;
     std::vector<ui::GlyphQuad> glyphs_;
     Vector2 screen_;

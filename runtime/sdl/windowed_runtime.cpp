@@ -129,7 +129,9 @@ public:
             return false;
         }
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn into our own framebuffers
+        // The window's own depth buffer: a preset without a post pass draws the 3D frame straight
+        // into the window, so the frame is never written to a texture and read back.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         // OpenGL 3.3 core first; OpenGL ES 3.0 where that is all there is (or first, with
         // QUIVER_GLES=1 set, to try the phone's renderer on the desktop).
@@ -165,6 +167,11 @@ public:
                     std::to_string(epoxy_gl_version() % 10);
             return false;
         }
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+        windowDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16;
         SetVsync(options_.vsync);
         SetWindowIcon();
         SDL_GetWindowPosition(window_, &opened_.x, &opened_.y);
@@ -251,6 +258,7 @@ public:
         router_.CancelAll();
         scene_->cache().Collect();
         scene_->SceneUnloaded();
+        uiLayer_.Release();  // the next scene's UI makes its own when it needs one
     }
 
     // ---- WindowedRuntime -------------------------------------------------------------------
@@ -425,11 +433,17 @@ private:
         const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
         const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
         const int samples = q.antiAliasing == AntiAliasing::Multisample ? 4 : 0;
-        if (w != targets_.width || h != targets_.height || samples != wantSamples_) {
+        edgeFilter_ = q.antiAliasing == AntiAliasing::EdgeFilter;
+        // Nothing for the post pass to do: the 3D frame and the UI go straight into the window, and
+        // the frame's own buffers are given back.
+        straight_ = windowDepth_ && w == width_ && h == height_ && samples == 0 && !edgeFilter_;
+        if (straight_) {
+            targets_.Release();
+            wantSamples_ = -1;
+        } else if (w != targets_.width || h != targets_.height || samples != wantSamples_) {
             wantSamples_ = samples;
             if (!targets_.Build(w, h, samples, error)) return false;
         }
-        edgeFilter_ = q.antiAliasing == AntiAliasing::EdgeFilter;
         scene_->shadowsEnabled = options_.shadows && q.shadows;
         scene_->SetOptions({q.shadowMapSize, q.shadowDistance, q.softShadows, q.drawDistance});
         return true;
@@ -439,45 +453,64 @@ private:
         gl::RenderStats stats;
         passClock_.Mark(gl::Pass::Game);
         gpuTimer_->Begin();
-        const Vector2 sceneSize{static_cast<float>(targets_.width), static_cast<float>(targets_.height)};
-        scene_->Render(targets_.sceneTarget(), sceneSize, stats);
-        targets_.Resolve();
-        passClock_.Mark(gl::Pass::Resolve);
-        // The UI goes straight into the window while it changes; once it stays the same it is
-        // drawn into its layer once and laid over the frame by the post filter's pass.
         const Vector2 size{static_cast<float>(width_), static_cast<float>(height_)};
-        ui_->overlay = overlay_ ? overlayText_ : std::string_view{};
-        ui_->Prepare(size);
-        bool layered = false;
-        if (ui_->empty() || ui_->changed()) {
-            uiLayer_.valid = false;
-        } else if (uiLayer_.valid || uiLayer_.Ensure(width_, height_)) {
-            if (!uiLayer_.valid) {
-                glBindFramebuffer(GL_FRAMEBUFFER, uiLayer_.fbo);
-                glViewport(0, 0, width_, height_);
-                glClearColor(0, 0, 0, 0);
-                glClear(GL_COLOR_BUFFER_BIT);
-                ui_->Draw(uiLayer_.fbo, size, stats);
-                uiLayer_.valid = true;
-                ++stats.uiLayerRedraws;
-            }
-            passClock_.Mark(gl::Pass::UiLayer);
-            layered = true;
+        if (straight_) {
+            scene_->Render(0, size, stats);
+        } else {
+            const Vector2 sceneSize{static_cast<float>(targets_.width), static_cast<float>(targets_.height)};
+            scene_->Render(targets_.sceneTarget(), sceneSize, stats);
+            targets_.Resolve();
         }
-        // Multisampled frames are smooth already: the pass only copies (and scales) them.
-        post_->Draw(targets_.color, targets_.width, targets_.height, layered ? uiLayer_.color : 0, 0, width_, height_,
-                    edgeFilter_);
-        ++stats.drawCalls;
-        passClock_.Mark(gl::Pass::Post);
+        passClock_.Mark(gl::Pass::Resolve);
+        const bool layered = PrepareUi(size, stats);
+        if (straight_) {
+            if (layered) {
+                post_->DrawLayer(uiLayer_.color, 0, width_, height_);
+                ++stats.drawCalls;
+            }
+            passClock_.Mark(gl::Pass::Post);
+        } else {
+            // Multisampled frames are smooth already: the pass only copies (and scales) them.
+            post_->Draw(targets_.color, targets_.width, targets_.height, layered ? uiLayer_.color : 0, 0, width_, height_,
+                        edgeFilter_);
+            ++stats.drawCalls;
+            passClock_.Mark(gl::Pass::Post);
+        }
         if (!layered) ui_->Draw(0, size, stats);
         passClock_.Mark(gl::Pass::Ui);
         gpuTimer_->End();
         const gl::SceneRendererOptions& so = scene_->options();
         stats_ = {stats.drawCalls, stats.shadowDrawCalls, stats.instances, stats.triangles, stats.cameras, stats.shadows,
-                  stats.shadowCacheRedraws, stats.movingCasters, targets_.width, targets_.height, targets_.samples, edgeFilter_,
+                  stats.shadowCacheRedraws, stats.movingCasters, straight_ ? width_ : targets_.width,
+                  straight_ ? height_ : targets_.height, targets_.samples, edgeFilter_, !straight_,
                   stats.shadows ? so.shadowMapSize : 0, stats.shadows ? so.shadowDistance : 0.f, so.drawDistance,
                   gpuTimer_->lastMs()};
         ++framesDrawn_;
+    }
+
+    // Lays the UI out; true when it goes over the frame as its cached layer. A UI that covers more
+    // than the window's pixels over again, and stays the same from frame to frame, is drawn into
+    // its layer once and then laid over in one full-window read; one that changes, or covers less,
+    // costs less drawn straight into the window.
+    bool PrepareUi(Vector2 size, gl::RenderStats& stats) {
+        ui_->overlay = overlay_ ? overlayText_ : std::string_view{};
+        ui_->Prepare(size);
+        if (ui_->empty() || ui_->changed() || ui_->coverage() < kUiLayerCoverage) {
+            uiLayer_.valid = false;
+            return false;
+        }
+        if (!uiLayer_.valid && !uiLayer_.Ensure(width_, height_)) return false;
+        if (!uiLayer_.valid) {
+            glBindFramebuffer(GL_FRAMEBUFFER, uiLayer_.fbo);
+            glViewport(0, 0, width_, height_);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ui_->Draw(uiLayer_.fbo, size, stats);
+            uiLayer_.valid = true;
+            ++stats.uiLayerRedraws;
+        }
+        passClock_.Mark(gl::Pass::UiLayer);
+        return true;
     }
 
     // The time from one shown frame to the next is what the player sees: statistics and Auto
@@ -629,6 +662,9 @@ private:
     int width_ = 0, height_ = 0;  // the window's drawable pixels
     int wantSamples_ = -1;
     bool edgeFilter_ = false;
+    bool windowDepth_ = false;  // the window has a depth buffer (the straight path needs it)
+    bool straight_ = false;     // this preset draws the 3D frame straight into the window
+    static constexpr float kUiLayerCoverage = 1.25f;  // window-fulls of UI pixels worth a cached layer
     FrameStatistics statistics_, recent_;
     std::optional<std::chrono::steady_clock::time_point> lastShown_;
     bool overlay_ = false;

@@ -51,6 +51,7 @@ struct FrameStats {
     int sceneWidth = 0, sceneHeight = 0;  // the 3D frame, in pixels (the window's times the render scale)
     int msaaSamples = 0;                  // 0: no multisampling
     bool edgeFilter = false;              // the post-process edge filter ran
+    bool postPass = false;                // false: the 3D frame was drawn straight into the window
     int shadowMapSize = 0;                // texels per side, 0 without shadows
     float shadowDistance = 0;
     float drawDistance = 0;

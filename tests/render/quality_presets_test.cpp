@@ -29,6 +29,8 @@ TEST_F(Presets, ReachTheRenderer) {
         EXPECT_EQ(s.sceneHeight, std::lround(360 * q.renderScale));
         EXPECT_EQ(s.msaaSamples > 1, q.antiAliasing == AntiAliasing::Multisample);
         EXPECT_EQ(s.edgeFilter, q.antiAliasing == AntiAliasing::EdgeFilter);
+        // Only a preset with nothing for the post pass to do draws straight into the window.
+        EXPECT_EQ(s.postPass, q.renderScale < 1 || q.antiAliasing != AntiAliasing::None);
         EXPECT_EQ(s.shadows, q.shadows);
         EXPECT_EQ(s.shadowMapSize, q.shadows ? q.shadowMapSize : 0);
         EXPECT_FLOAT_EQ(s.shadowDistance, q.shadows ? q.shadowDistance : 0.f);
