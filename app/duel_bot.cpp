@@ -1,4 +1,5 @@
 #include "app/duel_bot.h"
+#include "app/full_screen_ad.h"
 
 #include <chrono>
 #include <cmath>
@@ -105,6 +106,12 @@ struct DuelBot::Bot {
             Debug::LogWarning("duel bot: the duel took too long; leaving");
             if (matches == 0) return NoMatch();
             Enter(Stage::Done);
+            return;
+        }
+        // An ad on screen covers the game: the bot sits it out and closes it, as a player does.
+        if (FullScreenAdShowing(/*closeWhenWatched=*/true)) {
+            if (holding) Fire(false);
+            holding = false;
             return;
         }
         switch (stage) {

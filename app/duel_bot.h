@@ -1,7 +1,8 @@
 #pragma once
 // The duel bot: from the menu it opens the duel panel, gives its name, presses CONNECT and meets
 // a player, then plays its turns through the inputs a player uses (turns the view onto the target
-// with "Mouse X" / "Mouse Y", holds "Fire1" for longer than the shortest shot and lets go). At each
+// with "Mouse X" / "Mouse Y", holds "Fire1" for longer than the shortest shot and lets go). A
+// full-screen ad on screen it sits out and closes once its countdown has run. At each
 // match result it prints one JSON line:
 //
 //   {"result":"won","set_wins":1,"opponent_set_wins":0,"cash_before":3000,"cash_after":7000,

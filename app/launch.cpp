@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/full_screen_ad.h"
 #include "app/level_start.h"
 
 #include "platform/engine.h"
 #include "progression/menu.h"
-#include "runtime/ads/house_network.h"
 #include "scenes/level_scene.h"
 #include "scenes/menu_scene.h"
 #include "services/cs_utility.h"
@@ -28,13 +28,7 @@ bool PlayerLaunch::inLevel() const {
 }
 
 void PlayerLaunch::BeforeFrame() {
-    ads::HouseNetwork* network = ads::HouseNetwork::Current();
-    ads::HouseFullScreenAd* ad = network ? network->showing() : nullptr;
-    if (ad) {
-        // A full-screen ad covers everything; the bot sits out its countdown, then closes it.
-        if (o_.bot && ad->watched) PressAt("HouseAds/FullScreen/Close");
-        return;
-    }
+    if (FullScreenAdShowing(/*closeWhenWatched=*/o_.bot)) return;
     // The answer is pressed in the frame after the dialog has shown, as a player would.
     if (o_.consent && !answered_ && GameObject::Find("ConsentCanvas/Dialog")) {
         if (dialogSeen_) answered_ = PressAt(*o_.consent ? "ConsentCanvas/Dialog/Card/Yes" : "ConsentCanvas/Dialog/Card/No");

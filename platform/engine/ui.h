@@ -112,9 +112,12 @@ private:
 // A one-line text field. A click gives it the keyboard (one field at a time); what is typed goes
 // in at the caret, up to `characterLimit` characters. Enter, or a press anywhere else, ends the
 // edit with the text (onEndEdit); Escape ends it and puts back the text the edit began with.
-// Backspace, Delete, Left, Right, Home and End edit as usual (see Input::inputString).
+// Backspace, Delete, Left, Right, Home and End edit as usual (see Input::inputString). The caret
+// blinks in real time and stays on while the player types or moves it.
 class InputField : public Selectable {
 public:
+    static constexpr float kCaretBlinkSeconds = 0.5f;  // on for this long, then off as long
+
     Text* textComponent = nullptr;  // shows the text, with the caret while editing
     Text* placeholder = nullptr;    // shown instead while the text is empty and not being edited
     int characterLimit = 0;         // in characters; 0: no limit
@@ -144,9 +147,14 @@ public:
 
 private:
     void Refresh();
+    void Blink();
     void End(bool keep);
     std::string text_, before_;
     int caret_ = 0;
+    // Where the caret sits in the shown text, whether it shows, and when its blink began.
+    size_t caretByte_ = 0;
+    bool caretShown_ = false;
+    float blinkSince_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The one-line text field of the UI model (platform/engine/ui.h): focus, caret, limit, editing keys.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
@@ -98,7 +99,7 @@ void InputField::Update() {
     if (!isFocused()) return;
     if (Input::GetKeyDown(KeyCode::Escape)) return End(false);
     const std::string_view typed = Input::inputString();
-    if (typed.empty()) return;
+    if (typed.empty()) return Blink();
     bool changed = false;
     int count = Characters(text_);
     for (size_t i = 0; i < typed.size();) {
@@ -147,13 +148,28 @@ void InputField::Update() {
     if (changed) onValueChanged.Invoke(text_);
 }
 
+void InputField::Blink() {
+    if (!textComponent) return;
+    const bool shown = std::fmod(Time::unscaledTime() - blinkSince_, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    if (shown == caretShown_) return;
+    std::string& shownText = textComponent->text;
+    // In place: a space keeps the text after the caret where it is while the bar is off.
+    if (caretByte_ >= shownText.size() || (shownText[caretByte_] != '|' && shownText[caretByte_] != ' ')) return Refresh();
+    shownText[caretByte_] = shown ? '|' : ' ';
+    caretShown_ = shown;
+}
+
 void InputField::Refresh() {
     if (textComponent) {
         if (isFocused()) {
+            // Every edit and caret move shows the caret and starts its blink afresh.
             const size_t at = ByteOffset(text_, caret_);
             textComponent->text.assign(text_, 0, at);
             textComponent->text += '|';
             textComponent->text.append(text_, at);
+            caretByte_ = at;
+            caretShown_ = true;
+            blinkSince_ = Time::unscaledTime();
         } else {
             textComponent->text = text_;
         }

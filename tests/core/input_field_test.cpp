@@ -125,4 +125,34 @@ TEST_F(Field, OneFieldHasTheKeyboardAndHidingItEndsItsEdit) {
     EXPECT_EQ(InputField::focused(), nullptr) << "a field that cannot be used takes no keyboard";
 }
 
+TEST_F(Field, TheCaretBlinksInRealTimeAndStaysOnWhileThePlayerTypes) {
+    Time::SetTimeScale(0.0000001f);  // a paused game: the caret blinks all the same
+    field->SetTextWithoutNotify("Rob");
+    field->ActivateInputField();
+    const std::string& shown = field->textComponent->text;
+    struct Frame {
+        int frames;  // of 1/60 s, the last one with the typing
+        const char* typed;
+        const char* shows;
+    };
+    const Frame frames[] = {
+        {20, "", "Rob|"},      // 0.33 s
+        {15, "", "Rob "},      // 0.58 s: off, and the text keeps its place
+        {35, "", "Rob|"},      // 1.17 s: on again
+        {25, "", "Rob "},      // 1.58 s
+        {1, "i", "Robi|"},     // a key shows it at once
+        {24, "", "Robi|"},     // and keeps it on for a whole half second
+        {1, "\x02", "Rob|i"},  // so does moving it
+        {32, "", "Rob i"},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.shows);
+        h.Step(f.frames - 1);
+        Type(f.typed);
+        EXPECT_EQ(shown, f.shows);
+    }
+    field->DeactivateInputField();
+    EXPECT_EQ(shown, "Robi");
+}
+
 }  // namespace
