@@ -83,7 +83,7 @@ std::vector<std::string> CheckBuiltLevel(int mode, int level, const fps::Weapon*
                        LayerMask::Of(fps::layers::Player) | LayerMask::Of(fps::layers::Arrow) | LayerMask::Of(kIgnoreRaycastLayer);
     const int hitMask = weapon ? weapon->hitMask : fps::Weapon::DefaultHitMask();
     const World world(hitMask & ~moving);
-    const World props(hitMask & ~moving & ~LayerMask::Of(fps::layers::Ground));
+    const World props(hitMask & ~moving & ~LayerMask::Of(fps::layers::Ground) & ~LayerMask::Of(fps::layers::Water));
 
     // On the terrain, clear of the ridge along its edge.
     const float edge = L.terrain.size / 2 - 3;
@@ -129,6 +129,9 @@ std::vector<std::string> CheckBuiltLevel(int mode, int level, const fps::Weapon*
             std::snprintf(figure, sizeof figure, "%s at %s stands %.2f m under the ground", name.c_str(), At(e.position).c_str(), floor.point.y - feet.y);
             problems.push_back(figure);
         }
+        if (ground.WaterAt(e.position, 0.5f)) problems.push_back(name + " at " + At(e.position) + " stands in the water");
+        for (Vector2 p : e.patrol)
+            if (ground.WaterAt(p, 0.5f)) problems.push_back(name + "'s patrol point " + At(p) + " is in the water");
         if (const GameObject* g = props.Overlaps(ground.On(e.position, 0.9f), 0.3f))
             problems.push_back(name + " at " + At(e.position) + " stands inside " + g->name);
         // Those who come for the player show themselves; the others must be seen where they wait.

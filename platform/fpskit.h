@@ -38,6 +38,7 @@ inline constexpr int HitZone = 10;
 inline constexpr int Player = 11;
 inline constexpr int Arrow = 12;
 inline constexpr int Target = 13;
+inline constexpr int Water = 14;  // stops arrows and shots; bodies wade through it
 }  // namespace layers
 inline constexpr const char* kPlayerTag = "Player";
 
@@ -394,6 +395,7 @@ private:
 class Surface : public Component {
 public:
     std::string kind = "Default";
+    float sink = 0;  // how much further than its tip an arrow goes in (water swallows it)
 };
 
 enum class ImpactSource { Arrow, Shot };

@@ -16,7 +16,7 @@ content::LevelSpec ArenaSpec() {
     spec.file = "duel arena";
     spec.name = "Duel";
     spec.weather = Weather::Day;
-    spec.terrain = {.seed = 31, .size = 180, .hills = 4, .wavelength = 45, .clearing = 38, .ground = "meadow"};
+    spec.terrain = {.seed = 31, .size = 180, .hills = 4, .wavelength = 45, .clearing = 38, .ground = "meadow", .water = {}};
     // Trees only at the clearing's rim: nothing grows in the lane.
     spec.scenery = {.seed = 77, .pines = 70, .broadleaf = 40, .rocks = 0, .bushes = 0};
     spec.playerPosition = {0, 8};

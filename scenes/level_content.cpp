@@ -20,7 +20,17 @@ TerrainSpec ReadTerrain(const JsonValue& c) {
     t.wavelength = c["wavelength"].Float(5, 400);
     t.clearing = c["clearing"].Float(0, 200);
     t.ground = c["ground"].OneOf({"meadow", "forest", "dry", "rock", "snow"});
-    c.OnlyFields({"seed", "size", "hills", "wavelength", "clearing", "ground"});
+    if (c.Has("water"))
+        for (const JsonValue& w : c["water"].Items()) {
+            WaterSpec s;
+            s.kind = w["kind"].OneOf({"water", "ice"});
+            for (const JsonValue& point : w["path"].Items(1)) s.path.push_back(point.Point2(kMap));
+            s.width = w["width"].Float(1, 200);
+            s.depth = w["depth"].Float(0.1f, 10);
+            w.OnlyFields({"kind", "path", "width", "depth"});
+            t.water.push_back(std::move(s));
+        }
+    c.OnlyFields({"seed", "size", "hills", "wavelength", "clearing", "ground", "water"});
     return t;
 }
 

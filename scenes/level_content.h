@@ -18,6 +18,16 @@ namespace quiver::content {
 // A level file that cannot be used: "file: path: expected ..." in what().
 using ContentError = engine::JsonError;
 
+// A flat sheet of water or ice: everything within half its width of a path (one point: a round
+// lake, several: a river). Its surface lies at the lowest ground it covers; the ground under it
+// is dug out to its depth and rises again in a bank.
+struct WaterSpec {
+    std::string kind;  // "water" (arrows sink, feet wade) or "ice" (solid to walk on)
+    std::vector<engine::Vector2> path;
+    float width = 8;
+    float depth = 0.6f;
+};
+
 struct TerrainSpec {
     uint32_t seed = 1;
     float size = 160;       // metres along each side, centred on the origin
@@ -25,6 +35,7 @@ struct TerrainSpec {
     float wavelength = 40;  // metres between hill tops
     float clearing = 20;    // radius of the flatter play area around the origin
     std::string ground;     // "meadow", "forest", "dry", "rock", "snow"
+    std::vector<WaterSpec> water;
 };
 
 struct ScenerySpec {

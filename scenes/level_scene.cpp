@@ -138,7 +138,8 @@ void BuildImpactLooks() {
     auto* fx = GameObject::Create("Impact Effects")->AddComponent<fps::ImpactEffects>();
     fx->styles = {{"Default", {0.45f, 0.38f, 0.28f}, 0.06f, 1.0f}, {"Dirt", {0.42f, 0.32f, 0.2f}, 0.08f, 1.2f},
                   {"Wood", {0.6f, 0.45f, 0.25f}, 0.05f, 1.0f},    {"Stone", {0.8f, 0.8f, 0.75f}, 0.05f, 0.6f},
-                  {"Metal", {1.0f, 0.85f, 0.4f}, 0.07f, 0.4f},    {"Flesh", {0.6f, 0.05f, 0.05f}, 0.07f, 0.8f}};
+                  {"Metal", {1.0f, 0.85f, 0.4f}, 0.07f, 0.4f},    {"Flesh", {0.6f, 0.05f, 0.05f}, 0.07f, 0.8f},
+                  {"Water", {0.85f, 0.92f, 1.0f}, 0.14f, 0.5f},   {"Ice", {0.92f, 0.96f, 1.0f}, 0.06f, 0.8f}};
 }
 
 void AddBackdrop(GameObject* env, const content::LevelSpec& L, GameObject* rig) {

@@ -114,6 +114,9 @@ KeepClear ClearanceOf(const LevelSpec& L) {
     if (L.net) spot(L.net->position, L.net->size * 0.6f);
     if (L.gate) spot(L.gate->position, L.gate->width);
     for (const auto& p : L.props) k.Circle(p.position, 2.5f * p.scale);
+    // Nothing grows in the water or on its edge.
+    for (const auto& w : L.terrain.water)
+        for (size_t i = 0; i < w.path.size(); ++i) k.Line(w.path[i], w.path[std::min(i + 1, w.path.size() - 1)], w.width / 2 + 1.5f);
     return k;
 }
 
@@ -262,7 +265,43 @@ LevelGround::LevelGround(const content::TerrainSpec& spec)
       hills_(Shapes::RollingHills(spec.hills, spec.wavelength, spec.seed)),
       bumps_(Shapes::RollingHills(0.35f + spec.hills * 0.05f, 7, spec.seed + 17)),
       cells_(std::clamp(static_cast<int>(spec.size / 2.5f), 32, 96)),
-      step_(spec.size / static_cast<float>(cells_)) {}
+      step_(spec.size / static_cast<float>(cells_)) {
+    // Each sheet lies at the lowest ground it covers, a little under it: water never stands
+    // above its banks.
+    for (const content::WaterSpec& w : spec.water) {
+        Water sheet{w, 1e9f};
+        Vector2 lo = w.path.front(), hi = w.path.front();
+        for (Vector2 p : w.path) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        const float r = w.width / 2, step = 1.5f;
+        for (float x = lo.x - r; x <= hi.x + r; x += step)
+            for (float z = lo.y - r; z <= hi.y + r; z += step)
+                if (sheet.Outside({x, z}) <= 0) sheet.level = std::min(sheet.level, Hills(x, z));
+        if (sheet.level > 1e8f) sheet.level = Hills(w.path.front().x, w.path.front().y);
+        sheet.level -= 0.1f;
+        water_.push_back(std::move(sheet));
+    }
+}
+
+float LevelGround::Water::Outside(Vector2 p) const {
+    float nearest = 1e9f;
+    for (size_t i = 0; i < spec.path.size(); ++i) {
+        const Vector2 a = spec.path[i], b = spec.path[std::min(i + 1, spec.path.size() - 1)];
+        const Vector2 ab = b - a, ap = p - a;
+        const float len2 = ab.x * ab.x + ab.y * ab.y;
+        const float t = len2 > 1e-6f ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.f, 1.f) : 0.f;
+        nearest = std::min(nearest, (p - (a + ab * t)).magnitude());
+    }
+    return nearest - spec.width / 2;
+}
+
+const LevelGround::Water* LevelGround::WaterAt(Vector2 p, float margin) const {
+    for (const Water& w : water_)
+        if (w.spec.kind == "water" && w.Outside(p) <= margin) return &w;
+    return nullptr;
+}
 
 float LevelGround::Sample(int i, int k) const {
     if (heights_.empty()) {
@@ -286,6 +325,23 @@ float LevelGround::Surface(float x, float z) const {
 }
 
 float LevelGround::Height(float x, float z) const {
+    float h = Hills(x, z);
+    for (const Water& w : water_) {
+        const float beyond = w.Outside({x, z});
+        const float edge = w.level - 0.15f;
+        if (beyond <= 0) {
+            // A bed that deepens away from the edge.
+            h = std::min(h, edge - (w.spec.depth - 0.15f) * SmoothStep(0, std::min(w.spec.width / 2, 4.f), -beyond));
+        } else {
+            // A bank: the higher the ground around, the wider it takes to climb.
+            const float bank = 2 + 1.5f * std::max(0.f, h - w.level);
+            if (beyond < bank) h = std::min(h, Mathf::Lerp(edge, h, SmoothStep(0, bank, beyond)));
+        }
+    }
+    return h;
+}
+
+float LevelGround::Hills(float x, float z) const {
     const float r = std::sqrt(x * x + z * z);
     const float c = spec_.clearing;
     // Gentle inside the play area, full hills beyond it, a ridge along the map's edge.
@@ -307,6 +363,7 @@ namespace {
 
 void Grow(const LevelSpec& L, const LevelGround& ground, GameObject* env) {
     BuildTerrain(L, ground, env);
+    BuildWater(ground, env);
     BuildScenery(L, ground, env);
     BuildSky(L, env);
     GameObject* props = GameObject::Create("Props", env);

@@ -29,8 +29,23 @@ public:
     // The sample at grid point (i, k), counted from the corner at -size/2 along x and z.
     float Sample(int i, int k) const;
 
+    // A sheet of water or ice on the ground and the height of its surface.
+    struct Water {
+        content::WaterSpec spec;
+        float level = 0;
+        // How far a point lies beyond the sheet's edge (negative: on the sheet).
+        float Outside(engine::Vector2 p) const;
+    };
+    const std::vector<Water>& water() const { return water_; }
+    // The sheet of water (not ice) that a point stands in, or within `margin` metres of; null when dry.
+    const Water* WaterAt(engine::Vector2 p, float margin = 0) const;
+
 private:
+    // The hills before any water dug its bed.
+    float Hills(float x, float z) const;
+
     content::TerrainSpec spec_;
+    std::vector<Water> water_;
     std::function<float(float, float)> hills_, bumps_;
     int cells_ = 0;
     float step_ = 1;
@@ -46,6 +61,9 @@ void BuildWorld(const content::LevelSpec& level, engine::GameObject* env);
 
 // The sky a level asks beyond plain day and night (dusk, fog, rain, snow), under `env`.
 void BuildSky(const content::LevelSpec& level, engine::GameObject* env);
+
+// The level's water and ice sheets, drawn and solid to arrows, under `env`.
+void BuildWater(const LevelGround& ground, engine::GameObject* env);
 
 // A prop's look and shape, standing on the origin and facing +z.
 void BuildProp(engine::GameObject* g, const std::string& kind, bool night);

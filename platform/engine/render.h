@@ -30,6 +30,9 @@ struct Material {
     Vector2 mainTextureOffset;  // scrolled by the game for moving markers
     Vector2 mainTextureScale{1, 1};
     bool transparent = false;
+    // Lit surfaces only: how much the surface glints in the sun and takes the sky's tint at low
+    // angles (water, ice); 0 for matte.
+    float shine = 0;
 };
 
 class MeshRenderer : public Component {

@@ -49,7 +49,8 @@ void Arrow::Stick(const RaycastHit& hit) {
     Transform& t = transform();
     const Vector3 dir = velocity.normalized();
     const float speed = velocity.magnitude();
-    t.SetPosition(hit.point + dir * penetration);
+    const Surface* surface = hit.gameObject()->GetComponentInParent<Surface>();
+    t.SetPosition(hit.point + dir * (penetration + (surface ? surface->sink : 0.f)));
     const Vector3 attackerPos = shooter ? shooter->position() : hit.point - dir;
 
     if (Rigidbody* rb = hit.rigidbody(); rb && !rb->isKinematic)

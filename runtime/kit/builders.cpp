@@ -79,7 +79,7 @@ PlayerRig BuildPlayerRig(GameObject& rig) {
     out.body->radius = 0.35f;
     out.body->height = 1.8f;
     out.body->center = {0, 0.9f, 0};
-    out.body->collisionMask = LayerMask::Everything & ~LayerMask::Of(layers::Arrow);
+    out.body->collisionMask = LayerMask::Everything & ~(LayerMask::Of(layers::Arrow) | LayerMask::Of(layers::Water));
     out.player = body->AddComponent<Player>();
 
     GameObject* camObject = GameObject::Create("Main Camera", body);
@@ -131,7 +131,7 @@ EnemyParts BuildEnemy(GameObject& root, int id, float hitPoints) {
     out.body->radius = 0.35f;
     out.body->height = style.height;
     out.body->center = {0, style.height * 0.5f, 0};
-    out.body->collisionMask = LayerMask::Everything & ~LayerMask::Of(layers::Arrow);
+    out.body->collisionMask = LayerMask::Everything & ~(LayerMask::Of(layers::Arrow) | LayerMask::Of(layers::Water));
     out.ai = root.AddComponent<EnemyAI>();
     out.ai->id = id;
     out.damage = root.AddComponent<EnemyDamage>();

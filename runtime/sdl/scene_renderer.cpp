@@ -208,6 +208,7 @@ void SceneRenderer::Gather(Vector3 eye) {
         d.uvTransform[0] = off.x, d.uvTransform[1] = off.y, d.uvTransform[2] = scale.x, d.uvTransform[3] = scale.y;
         d.params[0] = (!m || m->shading == Material::Shading::Lit) ? 1.f : 0.f;
         d.params[1] = r->receiveShadows ? 1.f : 0.f;
+        d.params[2] = m ? m->shine : 0.f;
         const GLuint texture = m && m->mainTexture ? cache_.TextureFor(m->mainTexture) : 0;  // 0: untextured
         const Vector3 at{model[3][0], model[3][1], model[3][2]};
         const float grow = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});

@@ -14,7 +14,7 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iUvTransform;
-layout(location = 10) in vec4 iParams;  // lit, receives shadows, unused, unused
+layout(location = 10) in vec4 iParams;  // lit, receives shadows, shine, unused
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -57,6 +57,15 @@ void main() {
     vec3 still = lit ? ambient + direct * (1.0 - iParams.y) : vec3(1.0);
     vec3 shadowed = lit ? direct * iParams.y : vec3(0.0);
     vec4 color = aColor * iTint;
+    // Water and ice: the sky's tint at low angles and the sun's glint.
+    vec3 glint = vec3(0.0);
+    if (lit && iParams.z > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - world.xyz);
+        float facing = max(dot(n, toEye), 0.0);
+        float grazing = (1.0 - facing) * (1.0 - facing) * (1.0 - facing);
+        color.rgb = mix(color.rgb, min(uAmbient * 1.5, vec3(1.0)), grazing * iParams.z * 0.6);
+        glint = uLightColor * pow(max(dot(n, normalize(toEye - uLightDirection)), 0.0), 60.0) * iParams.z;
+    }
     // Fog changes slowly with distance, and the low-poly faces are small against it.
     float d = length(world.xyz - uCameraPosition);
     float fog = uFog.x < 0.5 ? 1.0
@@ -72,7 +81,8 @@ void main() {
 #else
     vec3 albedo = color.rgb * color.a;  // premultiplied
     vAmbient = vec4(albedo * still * fog + uFogColor.rgb * color.a * (1.0 - fog), color.a);
-    vDirect = albedo * shadowed * fog;
+    vDirect = (albedo * shadowed + glint * color.a * iParams.y) * fog;
+    vAmbient.rgb += glint * color.a * (1.0 - iParams.y) * fog;
 #endif
 #if SHADOWS != 0
     // The light's projection is orthographic, so its coordinates interpolate exactly. Offsetting

@@ -60,6 +60,8 @@ TEST_F(BrokenLevel, NamesTheFileTheFieldAndWhatWasExpected) {
         {[](nlohmann::json& j) { j.erase("ammo"); }, "$.ammo: expected a value (the field is missing)"},
         {[](nlohmann::json& j) { j["terrain"]["size"] = "big"; }, "$.terrain.size: expected a number, got the text \"big\""},
         {[](nlohmann::json& j) { j["enemies"][1]["hitPoints"] = -5; }, "$.enemies[1].hitPoints: expected a number from 1 to 10000, got the number -5"},
+        {[](nlohmann::json& j) { j["terrain"]["water"] = {{{"kind", "lava"}, {"path", {{0, 0}}}, {"width", 5}, {"depth", 1}}}; },
+         "$.terrain.water[0].kind: expected one of \"water\", \"ice\", got the text \"lava\""},
         {[](nlohmann::json& j) { j["weather"] = "hail"; }, "$.weather: expected one of \"day\", \"dusk\", \"night\", \"fog\", \"rain\", \"snow\", got the text \"hail\""},
         {[](nlohmann::json& j) { j["timer"]["minutesSeconds"] = 1; }, "$.timer.minutesSeconds: expected true or false, got the number 1"},
         {[](nlohmann::json& j) { j["player"]["health "] = 100; }, "$.player[\"health \"]: unknown field (expected one of: position, heading, health)"},
