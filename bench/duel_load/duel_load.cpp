@@ -12,6 +12,7 @@
 //   duel_load [--duels N] [--seconds S] [--servers 1|2|4] [--threads T] [--tick-ms N]
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -92,8 +93,12 @@ public:
     bool failed() const { return failed_; }
     bool playing = false;
 
-    void Step(double now) {
-        net_.Pump();
+    int socket() { return net_.SocketHandle(); }
+
+    // Pumps the connection only where asked: with thousands of bots a thread pumps those whose
+    // socket has something to read, and every bot now and then for ENet's own timers.
+    void Step(double now, bool pump = true) {
+        if (pump) net_.Pump();
         while (auto in = net_.Next()) Handle(*in, now);
         if (!playing || !net_.room() || net_.room()->PlayerCount() != 2) return;
         net::Player* me = net_.local();
@@ -311,16 +316,29 @@ int main(int argc, char** argv) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             }
+            const int poller = epoll_create1(0);
+            for (Bot* b : mine) {
+                epoll_event e{};
+                e.events = EPOLLIN;
+                e.data.ptr = b;
+                epoll_ctl(poller, EPOLL_CTL_ADD, b->socket(), &e);
+            }
+            std::vector<epoll_event> ready(256);
+            double nextSweep = 0;
             while (phase.load() < 2) {
+                const int n = epoll_wait(poller, ready.data(), static_cast<int>(ready.size()), 1);
                 const double now = Now();
                 const bool play = phase.load() == 1;
+                for (int k = 0; k < n; ++k) static_cast<Bot*>(ready[static_cast<size_t>(k)].data.ptr)->Step(now);
+                const bool sweep = now >= nextSweep;
+                if (sweep) nextSweep = now + 0.01;
                 for (Bot* b : mine) {
                     b->playing = play;
                     b->Retry(now);
-                    b->Step(now);
+                    b->Step(now, sweep);
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
+            close(poller);
         });
 
     const double seatStart = Now();

@@ -44,6 +44,11 @@ void NetClient::StartServiceThread() {
     if (host_ && !service_.joinable()) service_ = std::thread([this] { ServiceLoop(); });
 }
 
+int NetClient::SocketHandle() {
+    std::lock_guard lock(enetMutex_);
+    return host_ ? static_cast<int>(host_->socket) : -1;
+}
+
 bool NetClient::Connect(const std::string& host, int port, std::string_view gameVersion, std::string_view nick,
                         double timeoutSeconds) {
     if (state_ != ClientState::Disconnected) return false;

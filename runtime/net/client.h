@@ -75,6 +75,10 @@ public:
     NetClient(const NetClient&) = delete;
     NetClient& operator=(const NetClient&) = delete;
 
+    // The socket the connection uses (the same across redirects; -1 before the first Connect), for
+    // a caller that waits on many clients at once and pumps only those with something to read.
+    int SocketHandle();
+
     // Starts connecting; false when a connection is made or under way, or the host does not
     // resolve. Connected or Disconnected follows in the stream.
     bool Connect(const std::string& host, int port, std::string_view gameVersion, std::string_view nick,
