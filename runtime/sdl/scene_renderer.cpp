@@ -59,7 +59,6 @@ bool Usable(const T* c) {
 
 SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (liveFbo_) glDeleteFramebuffers(1, &liveFbo_);
@@ -95,13 +94,7 @@ bool SceneRenderer::Init(std::string& error) {
         for (int textured = 0; textured < 2; ++textured)
             if (!BuildMeshProgram(mesh_[shadows][textured], shadows, textured, error)) return false;
     if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
-    for (int night = 0; night < 2; ++night) {
-        Program& p = sky_[night];
-        if (!p.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error, "#define NIGHT " + std::to_string(night) + "\n"))
-            return false;
-        skyU_[night] = {p.Uniform("uInverseViewProjection"), p.Uniform("uCameraPosition"), p.Uniform("uSunDirection"),
-                        p.Uniform("uFogColor"), p.Uniform("uSkyHaze")};
-    }
+    if (!sky_.Init(error)) return false;
     shadowLvp_ = shadow_.Uniform("uLightViewProjection");
 
     glGenBuffers(1, &instanceBuffer_);
@@ -109,7 +102,6 @@ bool SceneRenderer::Init(std::string& error) {
     instanceCapacity_ = 256;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr, GL_DYNAMIC_DRAW);
     cache_.SetInstanceBuffer(instanceBuffer_);
-    glGenVertexArrays(1, &skyVao_);
 
     for (GLuint* sampler : {&shadowSoft_, &shadowHard_}) {
         glGenSamplers(1, sampler);
@@ -465,26 +457,16 @@ void SceneRenderer::RenderShadowMap(RenderStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::DrawSky(const Camera&, const float* inverseViewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats) {
-    // At the far plane behind everything opaque: only the pixels left uncovered are shaded.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    const int night = RenderSettings::skybox == Skybox::Night ? 1 : 0;
-    const auto& u = skyU_[night];
-    sky_[night].Use();
-    glUniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, inverseViewProjection);
-    glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
-    glUniform3f(u.sunDirection, -lightDir.x, -lightDir.y, -lightDir.z);
-    const Color fc = RenderSettings::fogColor;
-    glUniform4f(u.fogColor, fc.r, fc.g, fc.b, RenderSettings::fog ? 0.85f : 0.f);
-    glUniform1f(u.skyHaze, RenderSettings::fog ? std::clamp(RenderSettings::skyHaze, 0.f, 1.f) : 0.f);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
-    glDepthMask(GL_TRUE);
+void SceneRenderer::DrawSky(const Camera& cam, const float* viewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats) {
+    // Behind everything opaque, inside the far plane: only the pixels the meshes left are shaded.
+    SkyLook look;
+    look.night = RenderSettings::skybox == Skybox::Night;
+    look.towardsSun = -lightDir;
+    look.fogColor = RenderSettings::fogColor;
+    look.horizonFog = RenderSettings::fog ? 0.85f : 0.f;
+    look.haze = RenderSettings::fog ? std::clamp(RenderSettings::skyHaze, 0.f, 1.f) : 0.f;
+    const float radius = std::max(cam.farClipPlane, std::max(cam.nearClipPlane, 0.001f) + 0.01f) * 0.9f;
+    stats.drawCalls += sky_.Draw(viewProjection, eye, radius, look);
 }
 
 void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, RenderStats& stats) {
@@ -550,7 +532,7 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
         DrawBatches(false, stats);
     }
     Mark(Pass::Opaque);
-    if (cam.clearFlags == Camera::Clear::Skybox) DrawSky(cam, glm::value_ptr(glm::inverse(vp)), eye, lightDir, stats);
+    if (cam.clearFlags == Camera::Clear::Skybox) DrawSky(cam, glm::value_ptr(vp), eye, lightDir, stats);
     Mark(Pass::Sky);
     if (!batches_.empty()) {
         glEnable(GL_DEPTH_TEST);

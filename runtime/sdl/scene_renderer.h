@@ -15,6 +15,7 @@
 #include "runtime/sdl/gl_program.h"
 #include "runtime/sdl/gpu_cache.h"
 #include "runtime/sdl/pass_clock.h"
+#include "runtime/sdl/sky_dome.h"
 
 namespace engine {
 class Camera;
@@ -127,15 +128,15 @@ private:
             fogColor, fog, shadow;
     };
     bool BuildMeshProgram(MeshProgram& p, int shadows, int textured, std::string& error);
-    void DrawSky(const Camera& camera, const float* inverseViewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats);
+    void DrawSky(const Camera& camera, const float* viewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats);
 
     SceneRendererOptions options_;
     GpuCache cache_;
     MeshProgram mesh_[2][2];  // [without, with a shadow map][untextured, textured]
-    Program shadow_, sky_[2];  // sky by day, by night
+    Program shadow_;
+    SkyDome sky_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
-    GLuint skyVao_ = 0;
     // The still casters' map (kept between frames) and, while something moves, a copy of it with the
     // moving casters drawn over.
     GLuint shadowMap_ = 0, shadowFbo_ = 0;
@@ -166,9 +167,6 @@ private:
     bool shadowsThisFrame_ = false;
     bool first_ = true;  // the frame's first camera is drawing (it clears the target)
     GLint shadowLvp_ = -1;
-    struct SkyUniforms {
-        GLint inverseViewProjection, cameraPosition, sunDirection, fogColor, skyHaze;
-    } skyU_[2]{};
 };
 
 }  // namespace engine::gl

@@ -160,74 +160,113 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 // ---- sky -----------------------------------------------------------------------------------------
-// One triangle over the whole screen; the view ray of each pixel picks the sky colour.
-const char* const kSkyVertex = R"(
-uniform mat4 uInverseViewProjection;
+// Shared by the dome, the disc and the stars (put before each of them): where the sky is drawn and
+// how the fog and the haze take it.
+const char* const kSkyCommon = R"(
+uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
-out vec3 vRay;
+uniform float uRadius;       // the dome's distance from the camera, inside the far plane
+uniform vec3 uSunDirection;  // towards the sun (day) or the moon (night), unit length
+uniform vec4 uFogColor;      // a = how much the horizon takes the fog colour
+uniform float uSkyHaze;      // how much the whole sky does (overcast)
+
+vec4 OnDome(vec3 dir) { return uViewProjection * vec4(uCameraPosition + dir * uRadius, 1.0); }
+
+// What the fog and the haze leave of a colour seen at height `up` (x: the share kept, y..: added).
+float SkyKept(float up) { return (1.0 - uFogColor.a * (1.0 - smoothstep(0.0, 0.3, up))) * (1.0 - uSkyHaze); }
+vec3 SkyFogged(vec3 color, float up) {
+    color = mix(color, uFogColor.rgb, uFogColor.a * (1.0 - smoothstep(0.0, 0.3, up)));
+    // Low cloud: a little brighter overhead than at the horizon.
+    return mix(color, uFogColor.rgb * (1.0 + 0.12 * clamp(up, 0.0, 1.0)), uSkyHaze);
+}
+)";
+
+// The dome: its colour is worked out per vertex (rings close together about the horizon).
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec3 aDirection;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // The far plane's points are an affine function of the screen position, so the view ray
-    // interpolates exactly across the triangle: no matrix per pixel.
-    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vRay = far.xyz / far.w - uCameraPosition;
-    // On the far plane: drawn after the opaque meshes, it shades only the pixels they left.
-    gl_Position = vec4(p, 1.0, 1.0);
+    vec3 dir = aDirection;
+    float up = dir.y;
+    float toSun = max(dot(dir, uSunDirection), 0.0);
+    vec3 color;
+#if NIGHT == 0
+    vec3 horizon = vec3(0.80, 0.88, 0.96);
+    vec3 zenith = vec3(0.26, 0.52, 0.88);
+    color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
+    color = mix(color, vec3(0.62, 0.68, 0.72), clamp(-up * 6.0, 0.0, 1.0));
+    float s2 = toSun * toSun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    color += vec3(1.0, 0.85, 0.6) * (s16 * s8) * 0.35;
+#else
+    vec3 horizon = vec3(0.07, 0.10, 0.20);
+    vec3 zenith = vec3(0.01, 0.02, 0.07);
+    color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
+    float s2 = toSun * toSun, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+    color += vec3(0.55, 0.6, 0.75) * (s32 * s8) * 0.25;
+#endif
+    vColor = SkyFogged(color, up);
+    gl_Position = OnDome(dir);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vRay;
-uniform vec3 uSunDirection;  // towards the sun (day) or the moon (night)
-uniform vec4 uFogColor;      // a = how much the horizon takes the fog colour
-uniform float uSkyHaze;      // how much the whole sky does (overcast)
+in vec3 vColor;
 out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
 
-// NIGHT 0 or 1: a program each, so that no pixel pays for the other sky.
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+// The sun (day) or the moon (night): a quad about its direction, the disc's edge per pixel, laid
+// over the dome (premultiplied) with the fog the dome has there.
+const char* const kSkyDiscVertex = R"(
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vec3 s = uSunDirection;
+    vec3 side = normalize(cross(abs(s.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0), s));
+    vec3 over = cross(s, side);
+#if NIGHT == 0
+    const float halfSize = 0.04;   // a little over the disc's outer edge (cos 0.9993)
+#else
+    const float halfSize = 0.02;   // (cos 0.99984)
+#endif
+    vec3 dir = normalize(s + (side * corner.x + over * corner.y) * halfSize);
+    vRay = dir;
+    gl_Position = OnDome(dir);
 }
+)";
 
+const char* const kSkyDiscFragment = R"(
+in vec3 vRay;
+out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vRay);
-    float up = dir.y;
-    vec3 sun = normalize(uSunDirection);
-    float toSun = max(dot(dir, sun), 0.0);
-    vec3 color;
+    float toSun = dot(dir, uSunDirection);
 #if NIGHT == 0
-    {
-        vec3 horizon = vec3(0.80, 0.88, 0.96);
-        vec3 zenith = vec3(0.26, 0.52, 0.88);
-        color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
-        color = mix(color, vec3(0.62, 0.68, 0.72), clamp(-up * 6.0, 0.0, 1.0));
-        float s2 = toSun * toSun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-        color += vec3(1.0, 0.85, 0.6) * (s16 * s8) * 0.35;
-        color = mix(color, vec3(1.0, 0.98, 0.9), smoothstep(0.9993, 0.9997, toSun));
-    }
+    float a = smoothstep(0.9993, 0.9997, toSun);
+    vec3 disc = vec3(1.0, 0.98, 0.9);
 #else
-    {
-        vec3 horizon = vec3(0.07, 0.10, 0.20);
-        vec3 zenith = vec3(0.01, 0.02, 0.07);
-        color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
-        // Stars: sparse bright cells of a direction grid, fading towards the horizon.
-        vec3 cell = floor(dir * 160.0);
-        float star = step(0.975, Hash(cell));
-        vec3 centre = normalize((cell + 0.5) / 160.0);
-        float size = 0.0007 + 0.0008 * Hash(cell + 3.0);
-        star *= (1.0 - smoothstep(size * 0.4, size, length(dir - centre))) * smoothstep(0.02, 0.25, up);
-        color += vec3(star) * (0.55 + 0.45 * Hash(cell + 7.0));
-        float s2 = toSun * toSun, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
-        color += vec3(0.55, 0.6, 0.75) * (s32 * s8) * 0.25;
-        color = mix(color, vec3(0.92, 0.93, 0.86), smoothstep(0.99984, 0.9999, toSun));
-    }
+    float a = smoothstep(0.99984, 0.9999, toSun);
+    vec3 disc = vec3(0.92, 0.93, 0.86);
 #endif
-    color = mix(color, uFogColor.rgb, uFogColor.a * (1.0 - smoothstep(0.0, 0.3, up)));
-    // Low cloud: a little brighter overhead than at the horizon.
-    color = mix(color, uFogColor.rgb * (1.0 + 0.12 * clamp(up, 0.0, 1.0)), uSkyHaze);
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(SkyFogged(disc, dir.y) * a, a);
 }
+)";
+
+// Stars: points added to the night dome; xyz the direction, w the brightness (faded to the horizon).
+const char* const kStarsVertex = R"(
+layout(location = 0) in vec4 aStar;
+out vec3 vColor;
+void main() {
+    vColor = vec3(aStar.w * SkyKept(aStar.y));
+    gl_PointSize = 2.0;
+    gl_Position = OnDome(aStar.xyz);
+}
+)";
+
+const char* const kStarsFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // ---- post filter: the 3D frame onto the screen -------------------------------------------------

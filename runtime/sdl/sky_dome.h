@@ -1,0 +1,48 @@
+#pragma once
+// The sky behind everything opaque: a dome around the camera whose colour is worked out at its
+// vertices (the gradient, the glow round the sun, the horizon's fog), the sun or moon as a small
+// quad with its sharp edge per pixel, and at night the stars as points. A per-pixel sky over the
+// whole window would cost a full-screen shader; this costs what its few pixels of disc and stars do.
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/engine/math.h"
+#include "runtime/sdl/gl_program.h"
+
+namespace engine::gl {
+
+struct SkyLook {
+    bool night = false;
+    Vector3 towardsSun;   // the sun (day) or the moon (night)
+    Color fogColor;
+    float horizonFog = 0; // how much the horizon takes the fog colour
+    float haze = 0;       // how much the whole sky does (overcast)
+};
+
+class SkyDome {
+public:
+    SkyDome() = default;
+    ~SkyDome();
+    SkyDome(const SkyDome&) = delete;
+    SkyDome& operator=(const SkyDome&) = delete;
+
+    bool Init(std::string& error);
+    // Draws into the bound framebuffer, depth-tested against what is there and writing no depth.
+    // `radius` (inside the camera's far plane) is where the dome is drawn. Returns the draw calls.
+    int Draw(const float* viewProjection, Vector3 eye, float radius, const SkyLook& look);
+
+private:
+    struct Pass {
+        Program program;
+        GLint viewProjection = -1, cameraPosition = -1, radius = -1, sunDirection = -1, fogColor = -1, haze = -1;
+        bool Build(const char* name, const char* vertex, const char* fragment, int night, std::string& error);
+    };
+    static void Use(const Pass& p, const float* viewProjection, Vector3 eye, float radius, const SkyLook& look);
+
+    Pass dome_[2], disc_[2], stars_;  // [day, night]
+    GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, emptyVao_ = 0, starVao_ = 0, starVbo_ = 0;
+    GLsizei domeIndices_ = 0, starCount_ = 0;
+};
+
+}  // namespace engine::gl
