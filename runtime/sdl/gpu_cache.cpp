@@ -210,6 +210,7 @@ GLuint GpuCache::WhiteTexture() {
 }
 
 void GpuCache::Collect() {
+    std::vector<uint8_t>().swap(staging_);  // uploads come in bursts at scene loads
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);

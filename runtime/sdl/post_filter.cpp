@@ -1,5 +1,6 @@
 #include "runtime/sdl/post_filter.h"
 
+#include "platform/engine/app.h"
 #include "runtime/sdl/shaders.h"
 
 namespace engine::gl {
@@ -10,19 +11,10 @@ PostFilter::~PostFilter() {
 }
 
 bool PostFilter::Init(std::string& error) {
-    for (int edge = 0; edge < 2; ++edge)
-        for (int sharpen = 0; sharpen < 2; ++sharpen)
-            for (int ui = 0; ui < 2; ++ui) {
-                Variant& v = variants_[edge][sharpen][ui];
-                const std::string defines = "#define EDGE_FILTER " + std::to_string(edge) + "\n#define SCALED " +
-                                            std::to_string(sharpen) + "\n#define UI " + std::to_string(ui) + "\n";
-                if (!v.program.Build("post", shaders::kPostVertex, shaders::kPostFragment, error, defines)) return false;
-                v.texel = v.program.Uniform("uSize");
-                v.sharpness = v.program.Uniform("uSharpness");
-                v.program.Use();
-                glUniform1i(v.program.Uniform("uScene"), 0);
-                glUniform1i(v.program.Uniform("uUi"), 1);
-            }
+    // The variants are built when first drawn: a preset uses one or two of them, and each program
+    // the driver has compiled holds its memory.
+    Variant& first = variants_[0][0][0];
+    if (!Build(first, 0, 0, 0, error)) return false;
     if (!layer_.Build("ui layer", shaders::kPostVertex, shaders::kLayerFragment, error)) return false;
     layer_.Use();
     glUniform1i(layer_.Uniform("uUi"), 0);
@@ -35,10 +27,29 @@ bool PostFilter::Init(std::string& error) {
     return true;
 }
 
+bool PostFilter::Build(Variant& v, int edge, int scaled, int ui, std::string& error) {
+    v.tried = true;
+    const std::string defines = "#define EDGE_FILTER " + std::to_string(edge) + "\n#define SCALED " + std::to_string(scaled) +
+                                "\n#define UI " + std::to_string(ui) + "\n";
+    if (!v.program.Build("post", shaders::kPostVertex, shaders::kPostFragment, error, defines)) return false;
+    v.texel = v.program.Uniform("uSize");
+    v.sharpness = v.program.Uniform("uSharpness");
+    v.program.Use();
+    glUniform1i(v.program.Uniform("uScene"), 0);
+    glUniform1i(v.program.Uniform("uUi"), 1);
+    v.built = true;
+    return true;
+}
+
 void PostFilter::Draw(GLuint scene, int sceneW, int sceneH, GLuint ui, GLuint target, int w, int h, bool edgeFilter) {
     // A frame of the window's size is read texel by texel; a smaller one scaled up and sharpened.
     const bool scaled = sceneW < w || sceneH < h;
-    const Variant& v = variants_[edgeFilter ? 1 : 0][scaled ? 1 : 0][ui ? 1 : 0];
+    Variant& v = variants_[edgeFilter ? 1 : 0][scaled ? 1 : 0][ui ? 1 : 0];
+    if (!v.tried) {
+        std::string error;
+        if (!Build(v, edgeFilter ? 1 : 0, scaled ? 1 : 0, ui ? 1 : 0, error)) Debug::LogError("renderer: " + error);
+    }
+    if (!v.built) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);

@@ -27,7 +27,9 @@ private:
     struct Variant {
         Program program;
         GLint texel = -1, sharpness = -1;  // uSize, uSharpness
+        bool tried = false, built = false;
     };
+    static bool Build(Variant& v, int edge, int scaled, int ui, std::string& error);
     Variant variants_[2][2][2];  // [edge filter][scaled][ui]
     Program layer_;
     GLuint vao_ = 0, linear_ = 0;

@@ -129,7 +129,9 @@ bool SceneRenderer::AllocateShadowMaps(std::string& error) {
     for (auto [map, fbo] : {std::pair{&shadowMap_, &shadowFbo_}, std::pair{&liveMap_, &liveFbo_}}) {
         if (!*map) glGenTextures(1, map);
         glBindTexture(GL_TEXTURE_2D, *map);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits: over the map's depth range (under 300 m) a step is a few millimetres, finer
+        // than the offsets that keep faces from shadowing themselves, and each tap reads half.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
