@@ -289,12 +289,12 @@ int Run(const Options& o) {
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
         ++frames;
+        // A headless frame costs what it took since the last one ended, the wait that paces a
+        // real-time run left out.
+        if (o.stats && o.headless)
+            headlessStats.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastFrameEnd).count(), {});
         if (realTimeFrames) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / o.fps));
-        if (o.stats && o.headless) {
-            const auto now = std::chrono::steady_clock::now();
-            headlessStats.Add(std::chrono::duration<double, std::milli>(now - lastFrameEnd).count(), {});
-            lastFrameEnd = now;
-        }
+        lastFrameEnd = std::chrono::steady_clock::now();
 #ifdef QUIVER_HAVE_WINDOW
         if (window && window->closeRequested()) break;
 #endif
