@@ -11,6 +11,12 @@ using namespace engine;
 
 namespace {
 
+// The top row starts below the band the menu's banner keeps across the top of the screen (it
+// stays on over the duel): whose turn it is, then both players' cards below it on either side.
+constexpr float kTop = -ui::kTopBannerBand;
+constexpr float kTurnTop = kTop - 8, kTurnHeight = 96;
+constexpr float kCardsTop = kTurnTop - kTurnHeight - 10;
+
 struct Side {
     Text* name;
     Text* score;
@@ -51,10 +57,8 @@ Template HudTemplate() {
                 auto* ui = root.AddComponent<PlayerUI>();
                 GameObject* hud = &root;
 
-                // Everything at the top sits below the band a banner takes there (the menu's banner
-                // stays on over the duel).
-                const Side me = PlayerCard(hud, "Player", {0, 1}, {250, -214}, {0.45f, 0.80f, 1.0f, 1});
-                const Side them = PlayerCard(hud, "Opponent", {1, 1}, {-250, -214}, {1.0f, 0.55f, 0.40f, 1});
+                const Side me = PlayerCard(hud, "Player", {0, 1}, {250, kCardsTop}, {0.45f, 0.80f, 1.0f, 1});
+                const Side them = PlayerCard(hud, "Opponent", {1, 1}, {-250, kCardsTop}, {1.0f, 0.55f, 0.40f, 1});
                 ui->PlayerNameText = me.name;
                 ui->PlayerScoreText = me.score;
                 ui->PlayerRoundsText = me.rounds;
@@ -64,7 +68,7 @@ Template HudTemplate() {
                 ui->EnemtRoundText = them.rounds;
                 ui->enemyShots = them.shots;
 
-                GameObject* turn = ui::MakePanel(hud, "Turn", ui::Place::Top(96, -108, 700), {{0.08f, 0.10f, 0.13f, 0.7f}, 40});
+                GameObject* turn = ui::MakePanel(hud, "Turn", ui::Place::Top(kTurnHeight, kTurnTop, 700), {{0.08f, 0.10f, 0.13f, 0.7f}, 40});
                 ui->activePlayerText = ui::MakeLabel(turn, "Text", "WAITING ...", ui::Place::Fill(), {.fontSize = 50, .bold = true});
 
                 ui->LeaveBtn = ui::MakeTextButton(hud, "Leave", "LEAVE", ui::Place::At({1, 0}, {-150, 70}, {240, 90}), nullptr,
