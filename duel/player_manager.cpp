@@ -7,6 +7,7 @@
 #include "duel/bullet_time_camera.h"
 #include "duel/duel_protocol.h"
 #include "duel/game_manager.h"
+#include "duel/player_name_input.h"
 #include "duel/player_ui.h"
 #include "platform/engine/ui_null_safe.h"
 #include "services/cs_utility.h"
@@ -136,7 +137,7 @@ void PlayerManager::UpdatePlayerData() {
     const int opponentActive = ActiveOf(*opponent);
     isTurn = started && opponentActive == 0;
     if (opponentActive != 0) {
-        SetText(UI->activePlayerText, opponent->NickName() + "'s Turn");
+        SetText(UI->activePlayerText, PlayerNameInput::Shown(opponent->NickName()) + "'s Turn");
     } else if (isTurn) {
         PlaceWatchCamera(*opponent);
         me->SetCustomProperties({{kActive, 1}});
@@ -145,7 +146,7 @@ void PlayerManager::UpdatePlayerData() {
     }
 
     SetText(UI->EnemtScoreText, std::to_string(theirs.GetInt(kScore)));
-    SetText(UI->enemyNameText, opponent->NickName());
+    SetText(UI->enemyNameText, PlayerNameInput::Shown(opponent->NickName()));
     SetText(UI->enemyShots, Shots(theirs.GetInt(kPlayerTurns)));
     SetText(UI->playerShots, Shots(mine.GetInt(kPlayerTurns)));
     SetText(UI->PlayerRoundsText, Shots(mine.GetInt(kRoundWins)));

@@ -9,6 +9,11 @@ namespace quiver {
 class PlayerNameInput : public engine::Component {
 public:
     static constexpr const char* prefPlayerNameString = "PLAYER_NAME";
+    // The HUD shows this many characters of a name, a longer one cut with "…" (the room keeps 24).
+    static constexpr int kShownCharacters = 12;
+
+    // A player's name as the duel HUD shows it.
+    static std::string Shown(const std::string& name);
     engine::InputField* field = nullptr;  // on this object when unset
 
     // Bound to the field: the service's name and the stored one.

@@ -1,6 +1,7 @@
 #include "duel/player_ui.h"
 
 #include "duel/player_manager.h"
+#include "duel/player_name_input.h"
 #include "platform/engine/ui_null_safe.h"
 #include "platform/net.h"
 
@@ -15,7 +16,7 @@ void PlayerUI::SetTarget(PlayerManager* target) {
     }
     _target = target;
     hadTarget_ = true;
-    SetText(PlayerNameText, target->OwnerName());
+    SetText(PlayerNameText, PlayerNameInput::Shown(target->OwnerName()));
     if (LeaveBtn) LeaveBtn->onClick.AddListener([this] {
         if (PlayerManager* t = _target.get()) t->LeaveRoom();
     });

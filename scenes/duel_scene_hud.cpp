@@ -27,11 +27,11 @@ struct Side {
 Side PlayerCard(GameObject* hud, const char* name, Vector2 anchor, Vector2 position, Color accent) {
     GameObject* card = ui::MakePanel(hud, name, ui::Place::At(anchor, position, {460, 250}), {{0.08f, 0.10f, 0.13f, 0.78f}, 22, accent, 3});
     Side s{};
-    s.name = ui::MakeLabel(card, "Name", "", ui::Place::Top(64, -14), {.fontSize = 40, .color = accent, .bold = true});
+    s.name = ui::MakeLabel(card, "Name", "", ui::Place::Top(64, -14), {.fontSize = 32, .color = accent, .bold = true});
     auto row = [&](const char* label, float y) {
         GameObject* r = ui::MakeRect(card, label, ui::Place::Center({0, y}, {400, 52}));
-        ui::MakeLabel(r, "Label", label, ui::Place::Left({0, 0}, {240, 52}), {.fontSize = 32, .alignment = TextAnchor::MiddleLeft});
-        return ui::MakeLabel(r, "Value", "0", ui::Place::Right({0, 0}, {150, 52}),
+        ui::MakeLabel(r, "Label", label, ui::Place::Left({0, 0}, {200, 52}), {.fontSize = 32, .alignment = TextAnchor::MiddleLeft});
+        return ui::MakeLabel(r, "Value", "0", ui::Place::Right({0, 0}, {190, 52}),
                              {.fontSize = 36, .alignment = TextAnchor::MiddleRight, .bold = true});
     };
     s.score = row("SCORE", 20);
@@ -68,8 +68,8 @@ Template HudTemplate() {
                 ui->EnemtRoundText = them.rounds;
                 ui->enemyShots = them.shots;
 
-                GameObject* turn = ui::MakePanel(hud, "Turn", ui::Place::Top(kTurnHeight, kTurnTop, 700), {{0.08f, 0.10f, 0.13f, 0.7f}, 40});
-                ui->activePlayerText = ui::MakeLabel(turn, "Text", "WAITING ...", ui::Place::Fill(), {.fontSize = 50, .bold = true});
+                GameObject* turn = ui::MakePanel(hud, "Turn", ui::Place::Top(kTurnHeight, kTurnTop, 1000), {{0.08f, 0.10f, 0.13f, 0.7f}, 40});
+                ui->activePlayerText = ui::MakeLabel(turn, "Text", "WAITING ...", ui::Place::Fill(), {.fontSize = 46, .bold = true});
 
                 ui->LeaveBtn = ui::MakeTextButton(hud, "Leave", "LEAVE", ui::Place::At({1, 0}, {-150, 70}, {240, 90}), nullptr,
                                                   ui::style::Secondary);

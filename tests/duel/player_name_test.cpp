@@ -53,5 +53,16 @@ TEST_F(PlayerName, ATypedNameIsKeptAndIsTheOneTheOpponentSees) {
     EXPECT_FALSE(field->placeholder->gameObject()->activeInHierarchy());
 }
 
+TEST(PlayerNameShown, TheHudShowsTwelveCharactersOfANameAndCutsALongerOneWithAnEllipsis) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Robin", "Robin"},
+        {"", ""},
+        {"Robin Loxley", "Robin Loxley"},                            // twelve: all of it
+        {"Robin of Loxley", "Robin of Lo\u2026"},                    // eleven and the ellipsis
+        {"\u0141\u00f3d\u017a Archer \u00e9\u00e8!", "\u0141\u00f3d\u017a Archer\u2026"},  // characters, not bytes
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(PlayerNameInput::Shown(name), shown) << name;
+}
+
 }  // namespace
 }  // namespace duel_tests

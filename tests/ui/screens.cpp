@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/level_start.h"
+#include "duel/player_name_input.h"
+#include "duel/player_ui.h"
 #include "level/gameplay_script_handler.h"
 #include "level/objective.h"
 #include "platform/engine.h"
@@ -13,6 +15,8 @@
 #include "progression/economy_manager.h"
 #include "progression/menu.h"
 #include "progression/time_management.h"
+#include "scenes/duel_scene.h"
+#include "scenes/duel_scene_parts.h"
 #include "scenes/level_scene.h"
 #include "scenes/menu_scene.h"
 #include "store/constants.h"
@@ -125,6 +129,7 @@ void RegisterGameScenes(Harness& h) {
     PlayerSettings::SetString("developerPageUrl", "https://example.org/store/maker");
     h.RegisterScene(1, kMenuSceneName, [] { BuildMenuScene(); });
     h.RegisterScene(2, kLevelSceneName, [] { BuildLevelScene(DefaultLevelSceneOptions()); });
+    h.RegisterScene(kDuelBuildIndex, kDuelSceneName, [] { BuildDuelScene(); });
 }
 
 const std::vector<Screen>& MenuScreens() {
@@ -224,6 +229,56 @@ const std::vector<Screen>& LevelScreens() {
         std::vector<Screen> all = LevelScreensOf(0);
         for (Screen& s : LevelScreensOf(1)) all.push_back(std::move(s));
         for (Screen& s : all) s.topBanner = true;  // the menu's banner stays on in the level
+        return all;
+    }();
+    return screens;
+}
+
+namespace {
+
+// The duel scene with the HUD the local player's object makes, filled as a match shows it. The
+// names are the longest the room keeps, in wide letters, as the HUD shows them.
+PlayerUI& DuelHud(Harness& h) {
+    EXPECT_TRUE(h.LoadScene(kDuelBuildIndex));
+    GameObject* hud = Instantiate(duel_scene::HudTemplate(), GameObject::Find("Canvas"));
+    h.Step();
+    PlayerUI& ui = *hud->GetComponent<PlayerUI>();
+    const std::string name = PlayerNameInput::Shown(std::string(24, 'W'));
+    ui.PlayerNameText->SetText(name);
+    ui.enemyNameText->SetText(name);
+    ui.activePlayerText->SetText(name + "'s Turn");
+    ui.PlayerScoreText->SetText("10");
+    ui.EnemtScoreText->SetText("10");
+    ui.waitingUI->SetActive(false);
+    return ui;
+}
+void Result(Harness& h, GameObject* PlayerUI::*banner, const char* text) {
+    PlayerUI& ui = DuelHud(h);
+    ui.activePlayerText->SetText("");
+    ui.endGamePanel->SetActive(true);
+    (ui.*banner)->SetActive(true);
+    ui.resultText->SetText(text);
+    h.Step();
+}
+
+}  // namespace
+
+const std::vector<Screen>& DuelScreens() {
+    static const std::vector<Screen> screens = [] {
+        std::vector<Screen> all = {
+            {"duel waiting", [](Harness& h) {
+                 PlayerUI& ui = DuelHud(h);
+                 ui.activePlayerText->SetText("WAITING ...");
+                 ui.EnemtScoreText->SetText("waiting");
+                 ui.waitingUI->SetActive(true);
+                 h.Step();
+             }},
+            {"duel opponent's turn", [](Harness& h) { DuelHud(h); }},
+            {"duel won", [](Harness& h) { Result(h, &PlayerUI::wonUI, "SETS WON 2 : 0\n+4000 CASH"); }},
+            {"duel lost", [](Harness& h) { Result(h, &PlayerUI::loseUI, "SETS WON 0 : 2\nNO CASH"); }},
+            {"duel draw", [](Harness& h) { Result(h, &PlayerUI::drawUI, "SETS WON 1 : 1\n+2000 CASH"); }},
+        };
+        for (Screen& s : all) s.topBanner = true;  // the menu's banner stays on over the duel
         return all;
     }();
     return screens;

@@ -17,11 +17,14 @@ struct Screen {
 };
 inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
-// Registers the game's menu (1) and level (2) scenes on the harness, with the link buttons'
-// addresses set so that every button shows.
+// Registers the game's menu (1), level (2) and duel (3) scenes on the harness, with the link
+// buttons' addresses set so that every button shows.
 void RegisterGameScenes(testing_support::Harness& h);
 
 const std::vector<Screen>& MenuScreens();
 const std::vector<Screen>& LevelScreens();
+// The duel scene with the player's HUD: waiting, the opponent's turn and the three results, with
+// the longest names a player can type.
+const std::vector<Screen>& DuelScreens();
 
 }  // namespace ui_tests

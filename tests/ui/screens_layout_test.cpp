@@ -1,4 +1,4 @@
-// Every screen of the menu and the level, laid out at the sizes a desktop player has, from 800x600
+// Every screen of the menu, the level and the duel, laid out at the sizes a desktop player has, from 800x600
 // to 3840x2160 and from 4:3 to 21:9: nothing leaves the screen, no text overflows its box or its
 // panel, no icon sits on a label.
 #include <gtest/gtest.h>
@@ -43,5 +43,6 @@ std::string Name(const testing::TestParamInfo<Screen>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Menu, ScreenLayout, testing::ValuesIn(MenuScreens()), Name);
 INSTANTIATE_TEST_SUITE_P(Level, ScreenLayout, testing::ValuesIn(LevelScreens()), Name);
+INSTANTIATE_TEST_SUITE_P(Duel, ScreenLayout, testing::ValuesIn(DuelScreens()), Name);
 
 }  // namespace

@@ -29,6 +29,7 @@ void ShootEveryScreen(int width, int height) {
     std::vector<Screen> screens = MenuScreens();
     for (const Screen& s : LevelScreens())
         if (s.name.starts_with("bow ")) screens.push_back(s);  // the gun's screens are laid out alike
+    for (const Screen& s : DuelScreens()) screens.push_back(s);
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
         testing_support::Harness h;
