@@ -104,7 +104,8 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
 
     std::vector<std::string> shotTexts, lines, resultTexts;
     bool setsRoseInFlight = true, setsRose = false;
-    int lastSets = 0, panelShows = 0;
+    int lastSets = 0, panelShows = 0, lastTurns = 0;
+    std::vector<bool> firstShotsHere;  // at each set's first shot: whether it was this game's turn
     bool panelShown = false, checkedReset = false;
     std::string resetProblem;
     std::FILE* child = nullptr;
@@ -126,6 +127,9 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
                 setsRose = true;
             }
             lastSets = sets;
+            const int turns = room->CustomProperties().GetInt(duel::kTurns);
+            if (turns == 1 && lastTurns != 1) firstShotsHere.push_back(me->isTurn);
+            lastTurns = turns;
             const bool shown = me->UI->endGamePanel->activeSelf();
             if (shown && !panelShown) {
                 ++panelShows;
@@ -172,6 +176,7 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
     EXPECT_EQ(resultTexts, (std::vector<std::string>{said(first, "+4000 CASH"), said(second, "NO CASH")}));
     EXPECT_TRUE(setsRose);
     EXPECT_TRUE(setsRoseInFlight);
+    EXPECT_EQ(firstShotsHere, std::vector<bool>(4, false)) << "the joiner opens every set of both matches";
     EXPECT_TRUE(checkedReset);
     EXPECT_EQ(resetProblem, "");
     // The shots of a set read 1/2, then 2/2.
