@@ -101,7 +101,7 @@ struct Autoplay::Bot {
     double movedAt = -1e9;  // when the aimed target was last seen on the move
     // Where walkers were seen to stop: the ends of their beats, as a player watching learns them.
     std::vector<std::pair<Ref<GameObject>, Vector3>> beatEnds;
-    bool holding = false;
+    bool holding = false, drewThisHold = false;
     double holdingSince = 0;
     double busyUntil = 0;  // an arrow is on its way to the aimed target
     Ref<GameObject> busyWith;
@@ -721,11 +721,15 @@ struct Autoplay::Bot {
                 Button("Fire", true);
                 holding = true;
                 holdingSince = now;
+                drewThisHold = false;
             }
             return;
         }
         // A draw the breath ran out on was let go for the player; the next one needs a new press.
-        if (!gun && !weapon->drawing() && now - holdingSince > 0.5) {
+        // A bow that has not begun the draw yet (its input comes a frame or two late at a low
+        // frame rate) is waited for: letting go as it begins would loose a weak arrow.
+        if (weapon->drawing()) drewThisHold = true;
+        if (!gun && !weapon->drawing() && (drewThisHold || now - holdingSince > 3)) {
             LookAlong(*player, *dir, true);
             letGoAt = now;
             Button("Fire", false);

@@ -35,7 +35,7 @@ std::shared_ptr<Material> SheetMaterial(bool ice) {
 Color SheetColor(bool ice, float depth, float x, float z) {
     if (ice) {
         const float streak = 0.03f * std::sin(x * 0.45f + std::sin(z * 0.2f) * 2.f);
-        return {0.78f + streak, 0.86f + streak, 0.93f + streak, 1};
+        return {0.64f + streak, 0.78f + streak, 0.90f + streak, 1};
     }
     return Color::Lerp({0.30f, 0.46f, 0.44f}, {0.08f, 0.20f, 0.30f}, Mathf::Clamp01(depth / 1.2f));
 }

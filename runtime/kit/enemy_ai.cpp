@@ -9,6 +9,11 @@ using namespace engine;
 
 namespace {
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// A long frame is walked in steps of at most a sixtieth of a second, as at full frame rate: the
+// ray that finds the ground under the feet reaches only a step's fall below them, so a slow
+// frame's stride downhill would end under the terrain and the body would fall through it.
+int Steps(float dt) { return std::clamp(static_cast<int>(std::ceil(dt * 60 - 1e-3f)), 1, 8); }
 }  // namespace
 
 void EnemyAI::Start() {
@@ -19,10 +24,14 @@ void EnemyAI::Start() {
 void EnemyAI::Fall(float dt) {
     auto* body = GetComponent<CharacterController>();
     if (!body || !body->enabled()) return;
-    if (body->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1;
-    verticalSpeed_ += Physics::gravity.y * dt;
-    const int flags = body->Move({0, verticalSpeed_ * dt, 0});
-    if ((flags & CollisionBelow) && verticalSpeed_ < 0) verticalSpeed_ = -1;
+    const int steps = Steps(dt);
+    const float h = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        if (body->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1;
+        verticalSpeed_ += Physics::gravity.y * h;
+        const int flags = body->Move({0, verticalSpeed_ * h, 0});
+        if ((flags & CollisionBelow) && verticalSpeed_ < 0) verticalSpeed_ = -1;
+    }
 }
 
 void EnemyAI::MoveTowards(Vector3 point, float speed, float dt) {
@@ -35,16 +44,22 @@ void EnemyAI::MoveTowards(Vector3 point, float speed, float dt) {
         const float turn = angle > 1e-3f ? std::min(1.f, turnSpeed * dt / angle) : 1.f;
         t.SetRotation(Quaternion::Slerp(t.rotation(), facing, turn));
     }
-    const Vector3 step = dist > 1e-4f ? to / dist * std::min(speed * dt, dist) : Vector3{};
     auto* body = GetComponent<CharacterController>();
-    if (!body || !body->enabled()) {
-        t.SetPosition(t.position() + step);
-        return;
+    const int steps = Steps(dt);
+    const float h = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        const Vector3 left = Flat(point - t.position());
+        const float far = left.magnitude();
+        const Vector3 step = far > 1e-4f ? left / far * std::min(speed * h, far) : Vector3{};
+        if (!body || !body->enabled()) {
+            t.SetPosition(t.position() + step);
+            continue;
+        }
+        if (body->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1;
+        verticalSpeed_ += Physics::gravity.y * h;
+        const int flags = body->Move(step + Vector3{0, verticalSpeed_ * h, 0});
+        if ((flags & CollisionBelow) && verticalSpeed_ < 0) verticalSpeed_ = -1;
     }
-    if (body->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1;
-    verticalSpeed_ += Physics::gravity.y * dt;
-    const int flags = body->Move(step + Vector3{0, verticalSpeed_ * dt, 0});
-    if ((flags & CollisionBelow) && verticalSpeed_ < 0) verticalSpeed_ = -1;
 }
 
 void EnemyAI::Update() {
