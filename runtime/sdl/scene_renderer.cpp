@@ -251,7 +251,7 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
     const float far2 = options_.drawDistance * options_.drawDistance;
     for (const Item& it : items_) {
         if (view && !view->Sees(it.centre, it.radius)) continue;
-        if (it.radius < kLargeMesh && it.distance > far2) continue;
+        if (it.radius < kLargeMesh && it.distance > far2 && !NearAnotherCamera(it.centre, far2)) continue;
         const auto index = static_cast<uint32_t>(upload_.size());
         upload_.push_back(gathered_[it.instance]);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
@@ -310,6 +310,14 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
     }
     if (!upload_.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(InstanceData)), upload_.data());
+}
+
+bool SceneRenderer::NearAnotherCamera(Vector3 centre, float far2) const {
+    // The draw distance holds for every camera: a display far from the main camera (the armory's
+    // weapons, say) is drawn by the camera that looks at it.
+    for (const Camera* cam : cameras_)
+        if ((centre - cam->transform().position()).sqrMagnitude() <= far2) return true;
+    return false;
 }
 
 void SceneRenderer::AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum) {

@@ -105,6 +105,8 @@ private:
     void Gather(Vector3 eye);
     // Drops what the cameras cannot see (when one camera draws) and casters outside the shadow map.
     void BuildBatches(const Frustum* view, const Frustum* shadow);
+    // Within the draw distance (squared) of some camera, not only of the lead one.
+    bool NearAnotherCamera(Vector3 centre, float far2) const;
     // A chunked mesh's instance (at `instance` in the instance buffer) as batches of the runs of its
     // chunks that `frustum` sees.
     void AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum);
