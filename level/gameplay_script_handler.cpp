@@ -84,19 +84,22 @@ void Gameplay_Script_Handler::OnEnable() {
     }
 }
 
-bool Gameplay_Script_Handler::InPlay() const {
+bool Gameplay_Script_Handler::DialogUp() const {
     auto shown = [](const GameObject* g) { return g && g->activeInHierarchy(); };
-    return !levelCompleteFailEvent && allowMouseInput && !shown(loadingScreenObject) && !shown(objective_dailoug) &&
-           !shown(pause_dailoug) && !shown(NoticeDialog);
+    return levelCompleteFailEvent || shown(loadingScreenObject) || shown(objective_dailoug) || shown(pause_dailoug) ||
+           shown(NoticeDialog);
 }
+
+bool Gameplay_Script_Handler::InPlay() const { return allowMouseInput && !DialogUp(); }
 
 void Gameplay_Script_Handler::Update() {
     auto shown = [](const GameObject* g) { return g && g->activeInHierarchy(); };
     // The loading panel covers the level: a pause under it would be found only when it lifts.
     if (!levelCompleteFailEvent && Input::BackKeyPressed() && !shown(loadingScreenObject)) PauseGP();
     // On a desktop the mouse turns the view while the level is in play; the loading panel and
-    // every dialog free it for their buttons.
+    // every dialog free it for their buttons, and hide the hints, which would read through them.
     Cursor::SetLocked(InPlay());
+    if (tutorialShown_) Show(tutorialOverlay, !DialogUp());
 }
 
 void Gameplay_Script_Handler::LogLevelEvent() {
@@ -111,7 +114,8 @@ Routine Gameplay_Script_Handler::LoadScreen() {
     StartRoutine(loading_penal());
     LevelModel* model = LevelModel::instance.get();
     if (model && model->isTutorialLevel) {
-        Show(tutorialOverlay, true);
+        tutorialShown_ = true;
+        Show(tutorialOverlay, !DialogUp());
         ShowGPButtons();
     } else {
         initializeObjective_Text();

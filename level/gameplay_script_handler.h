@@ -108,6 +108,8 @@ public:
     void Awake() override;  // controller creation
     void OnEnable() override;
     void Update() override;
+    // A loading panel, dialog or result is over the level: the tutorial hints step aside for it.
+    bool DialogUp() const;
     // The level is being played: no loading panel, dialog or result over it. Only then does the
     // level hold a desktop player's pointer and take the fire control.
     bool InPlay() const;
@@ -170,6 +172,7 @@ private:
     void StopCountdown();
 
     engine::RoutineId timeStop_ = 0;  // the pause's delayed time stop, while it waits
+    bool tutorialShown_ = false;      // a tutorial level: its hints show whenever no dialog is up
 };
 
 }  // namespace quiver

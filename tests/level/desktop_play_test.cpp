@@ -99,6 +99,8 @@ TEST_F(DesktopPlay, TheTutorialSpeaksToTheDeviceInHand) {
     for (const Case& c : cases) {
         Play(0);
         h.StepSeconds(5.2);  // the loading panel
+        ASSERT_TRUE(h.Press("Dialog Canvas/Objective Dialog/OK"));
+        h.StepSeconds(0.6);
         // The device may change at any moment: the hint follows it.
         h.input().SetLastDevice(c.device == InputDevice::Touch ? InputDevice::KeyboardMouse : InputDevice::Touch);
         h.Step();
@@ -112,6 +114,31 @@ TEST_F(DesktopPlay, TheTutorialSpeaksToTheDeviceInHand) {
         h.Step();
         EXPECT_EQ(h.TextAt("Main Canvas/Tutorial/Fire Hint/Text"), c.fire);
     }
+}
+
+TEST_F(DesktopPlay, TheTutorialHintsStepAsideWhileAPanelOrDialogIsUp) {
+    Play(0);
+    auto hints = [&] { return h.Find("Main Canvas/Tutorial") != nullptr; };
+    h.StepSeconds(1);
+    EXPECT_FALSE(hints()) << "under the loading panel";
+    h.StepSeconds(4.2);
+    ASSERT_NE(h.Find("Dialog Canvas/Objective Dialog"), nullptr);
+    EXPECT_FALSE(hints()) << "under the mission dialog";
+    ASSERT_TRUE(h.Press("Dialog Canvas/Objective Dialog/OK"));
+    h.StepSeconds(0.6);
+    ASSERT_TRUE(hints()) << "in play";
+    ASSERT_NE(h.Find("Main Canvas/Tutorial/Walk Hint"), nullptr);
+
+    Gameplay_Script_Handler::gsh->PauseGP();
+    h.Step();
+    EXPECT_FALSE(hints()) << "under the pause dialog";
+    Gameplay_Script_Handler::gsh->ResumeGP();
+    h.Step();
+    EXPECT_NE(h.Find("Main Canvas/Tutorial/Walk Hint"), nullptr) << "back as it was";
+
+    Gameplay_Script_Handler::gsh->level_fail_dailoug(false);
+    h.Step();
+    EXPECT_FALSE(hints()) << "under the fail dialog";
 }
 
 TEST_F(DesktopPlay, EachTutorialStepAdvancesOnMouseLookOrTheLookStickButNotOnAClick) {
