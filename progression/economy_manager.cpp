@@ -402,6 +402,8 @@ void EconomyManager::arrowUIManager() {
     // Once every step is bought the button says so and sells nothing more.
     if (Button* upgrade = ButtonAbove(economyUI.arrowUpgradeText)) upgrade->interactable = !maxed;
     SetText(economyUI.arrowUnlockPriceText, std::to_string(arrow.arrowPrice));
+    // An arrow owned is not sold again, as a bow owned is not: its BUY button goes.
+    if (Button* buy = ButtonAbove(economyUI.arrowUnlockPriceText)) buy->gameObject()->SetActive(!arrow.isUnlocked);
     SetText(economyUI.arrowNameText, arrow.WeaponName);
     SetText(economyUI.arrowStatusText, arrow.isUnlocked ? std::string() : "Buy It Now");
     SetText(economyUI.arrowDescriptionHeadingText, arrow.WeaponDescriptionHeading);
@@ -427,6 +429,7 @@ void EconomyManager::BuyArrow() {
     if (SoundManager* s = Sounds()) s->WeaponUnlockSound();
     if (currentArrow < 0 || currentArrow >= static_cast<int>(arrowEconomy.size())) return;
     ArrowEconomy& arrow = arrowEconomy[static_cast<size_t>(currentArrow)];
+    if (arrow.isUnlocked) return;  // owned already: the price would buy nothing
     if (currentCash < arrow.arrowPrice) return;
     arrow.isUnlocked = true;
     Constants::SetArrow(currentArrow, 1);

@@ -175,13 +175,19 @@ TEST_F(Armory, ArrowsAreBoughtAndUpgradedOnTheirOwnTab) {
     EXPECT_EQ(Constants::GetCoins(), 3500);
     EXPECT_EQ(Constants::GetWeaponLockStatus(1, 1), 1);
     EXPECT_EQ(Constants::GetArrow(1), 1);
-    // Buying an arrow already owned charges its price again and leaves it owned.
-    ASSERT_TRUE(Press("MenuCanvas/Upgrades/ArrowButtons/Buy"));
-    EXPECT_EQ(Constants::GetCoins(), 2000);
+    // An arrow owned is not sold again: its BUY button is gone and a buy charges nothing.
+    EXPECT_FALSE(Shown("MenuCanvas/Upgrades/ArrowButtons/Buy"));
+    econ().BuyArrow();
+    EXPECT_EQ(Constants::GetCoins(), 3500);
     EXPECT_EQ(Constants::GetWeaponLockStatus(1, 1), 1);
+    ASSERT_TRUE(Press("MenuCanvas/Upgrades/SideBar/ArrowPanel/Picks/Arrow1"));
+    h->StepSeconds(0.5);
+    EXPECT_FALSE(Shown("MenuCanvas/Upgrades/ArrowButtons/Buy")) << "the first arrow is owned from the start";
 
+    ASSERT_TRUE(Press("MenuCanvas/Upgrades/SideBar/ArrowPanel/Picks/Arrow2"));
+    h->StepSeconds(0.5);
     ASSERT_TRUE(Press("MenuCanvas/Upgrades/ArrowButtons/Upgrade"));
-    EXPECT_EQ(Constants::GetCoins(), 1300);
+    EXPECT_EQ(Constants::GetCoins(), 2800);
     EXPECT_EQ(Constants::GetWeaponNextUpgrade(1, 1), 1);
 }
 
