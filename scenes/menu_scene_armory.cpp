@@ -114,8 +114,10 @@ void BuildArmory(Build& b) {
     }
     arrows->SetActive(false);
 
-    // The purchase buttons sit at the foot of the side bar; the bow set and the arrow set swap.
-    ui.bowButtons = ui::MakeRect(armory, "BowButtons", {{1, 0}, {1, 0}, {1, 0}, {-20, 110}, {600, 130}});
+    // The purchase buttons sit at the foot of the side bar, placed as the bar is (from the middle of
+    // the right edge), so they stay on it at every aspect; the bow set and the arrow set swap.
+    const ui::Place foot{{1, 0.5f}, {1, 0.5f}, {1, 0}, {-20, -430}, {600, 130}};
+    ui.bowButtons = ui::MakeRect(armory, "BowButtons", foot);
     PriceButton(ui.bowButtons, "Buy", "BUY", {-150, 0}, [&econ] { econ.BuyBow(); }, ui::style::Positive, &ui.bowUnlockPriceText, "Price");
     PriceButton(ui.bowButtons, "Upgrade", "UPGRADE", {150, 0}, [&econ] { econ.BuyBowUpgrade(); }, ui::style::Primary, &ui.bowUpgradeText,
                 "Cost");
@@ -123,7 +125,7 @@ void BuildArmory(Build& b) {
         ui::MakeTextButton(ui.bowButtons, "Equip", "EQUIP", ui::Place::Center({-150, 0}, {300, 120}), [&econ] { econ.SetCurrentBow(); },
                            ui::style::Positive)
             ->gameObject();
-    ui.arrowButtons = ui::MakeRect(armory, "ArrowButtons", {{1, 0}, {1, 0}, {1, 0}, {-20, 110}, {600, 130}});
+    ui.arrowButtons = ui::MakeRect(armory, "ArrowButtons", foot);
     PriceButton(ui.arrowButtons, "Buy", "BUY", {-150, 0}, [&econ] { econ.BuyArrow(); }, ui::style::Positive, &ui.arrowUnlockPriceText,
                 "Price");
     PriceButton(ui.arrowButtons, "Upgrade", "UPGRADE", {150, 0}, [&econ] { econ.BuyArrowUpgrade(); }, ui::style::Primary,
