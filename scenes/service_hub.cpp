@@ -90,15 +90,18 @@ void BuildConsentDialog(GameObject* menuController, const std::string& contentDi
     GameObject* dialog = ui::MakePanel(canvas, "Dialog", ui::Place::Fill(), {{0.05f, 0.07f, 0.09f, 0.96f}, 0});
     GameObject* card = ui::MakePanel(dialog, "Card", ui::Place::Center({0, 0}, {1200, 720}), ui::style::Dialog);
     ui::MakeLabel(card, "Title", "YOUR DATA, YOUR CHOICE", ui::Place::Top(100, -40), {.fontSize = 58, .bold = true});
+    // Wrapped within the card's margins, clear of its edges.
     ui::MakeLabel(card, "Text",
-                  "Quiver shows ads to stay free. May we use your data to show you ads\n"
-                  "that suit you? If you say no, you still see ads, but not personalised ones.",
-                  ui::Place::Top(200, -170), {.fontSize = 34});
-    ui::MakeTextButton(card, "PrivacyPolicy", "PRIVACY POLICY", ui::Place::At({0.5f, 0}, {-230, 200}, {400, 80}),
+                  "Quiver shows ads to stay free. May we use your data to show you ads that suit you? "
+                  "If you say no, you still see ads, but not personalised ones.",
+                  ui::Place::Top(200, -170, 1060), {.fontSize = 34});
+    // The privacy policy sits beside the terms, or alone in the middle when there are none.
+    const bool hasTerms = !consent->TermConditionsLink.empty();
+    ui::MakeTextButton(card, "PrivacyPolicy", "PRIVACY POLICY", ui::Place::At({0.5f, 0}, {hasTerms ? -230.f : 0.f, 200}, {400, 80}),
                        [consent] { consent->openPrivacyPolicy(); }, ui::style::Secondary);
     Button* terms = ui::MakeTextButton(card, "Terms", "TERMS", ui::Place::At({0.5f, 0}, {230, 200}, {400, 80}),
                                        [consent] { consent->openTermPolicy(); }, ui::style::Secondary);
-    terms->gameObject()->SetActive(!consent->TermConditionsLink.empty());
+    terms->gameObject()->SetActive(hasTerms);
     ui::MakeTextButton(card, "No", "NO", ui::Place::At({0.5f, 0}, {-230, 70}, {400, 100}), [consent] { consent->No(); },
                        ui::style::Secondary);
     ui::MakeTextButton(card, "Yes", "YES", ui::Place::At({0.5f, 0}, {230, 70}, {400, 100}), [consent] { consent->Yes(); },
