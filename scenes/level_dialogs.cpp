@@ -108,12 +108,13 @@ void BuildPause(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& obj
 }
 
 void BuildNotice(GameObject* canvas, Gameplay_Script_Handler& gsh, Objective& objective) {
-    GameObject* d = ui::MakeDialog(canvas, "Notice", {1000, 560}, "Window", false);
-    Title(d, "OUT OF ARROWS", 190);
-    gsh.NoticeDialogText = ui::MakeLabel(d, "Text", "", Place::Center({0, 50}, {880, 150}), {.fontSize = 36, .color = Color::white()});
-    IconButton(d, "Watch Video", "+2 ARROWS", Icon::Play, {-160, -150}, [&objective] { objective.WatchVideoToGetArrows(); },
+    // Opened over the pause dialog, and as large, so that none of the pause box shows around it.
+    GameObject* d = ui::MakeDialog(canvas, "Notice", {1000, 760}, "Window", false);
+    Title(d, "OUT OF ARROWS", 300);
+    gsh.NoticeDialogText = ui::MakeLabel(d, "Text", "", Place::Center({0, 60}, {880, 200}), {.fontSize = 36, .color = Color::white()});
+    IconButton(d, "Watch Video", "+2 ARROWS", Icon::Play, {-160, -200}, [&objective] { objective.WatchVideoToGetArrows(); },
                ui::style::Positive);
-    IconButton(d, "Continue", "CONTINUE", Icon::Close, {160, -150}, [&objective] { objective.CloseNoticeDialog(); },
+    IconButton(d, "Continue", "CONTINUE", Icon::Close, {160, -200}, [&objective] { objective.CloseNoticeDialog(); },
                ui::style::Secondary);
     d->SetActive(false);
     gsh.NoticeDialog = d;
