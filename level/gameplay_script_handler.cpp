@@ -74,7 +74,10 @@ void Gameplay_Script_Handler::Awake() {
     StartRoutine(LoadScreen());
     ShowGPButtons();
     LevelModel* model = LevelModel::instance.get();
-    SetText(objectiveTextGP, model && model->isTutorialLevel ? std::string() : Constants::GetLevelObjectiveMain(selectedLevel));
+    const std::string line = model && model->isTutorialLevel ? std::string() : Constants::GetLevelObjectiveMain(selectedLevel);
+    SetText(objectiveTextGP, line);
+    // Without a mission line (a tutorial level) its panel would stand empty over the level.
+    if (objectiveTextGP) Show(objectiveTextGP->gameObject()->parent(), !line.empty());
 }
 
 void Gameplay_Script_Handler::OnEnable() {

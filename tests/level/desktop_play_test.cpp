@@ -141,6 +141,20 @@ TEST_F(DesktopPlay, TheTutorialHintsStepAsideWhileAPanelOrDialogIsUp) {
     EXPECT_FALSE(hints()) << "under the fail dialog";
 }
 
+TEST_F(DesktopPlay, TheMissionLinesPanelShowsOnlyWithALine) {
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        Play(level);
+        h.StepSeconds(5.2);
+        ASSERT_TRUE(h.Press("Dialog Canvas/Objective Dialog/OK"));
+        h.StepSeconds(0.6);
+        const bool tutorial = LevelModel::instance->isTutorialLevel;
+        EXPECT_EQ(tutorial, level == 0);
+        EXPECT_EQ(h.Find("Main Canvas/HUD/Objective") != nullptr, !tutorial);
+        if (!tutorial) EXPECT_FALSE(h.TextAt("Main Canvas/HUD/Objective/Line").empty());
+    }
+}
+
 TEST_F(DesktopPlay, EachTutorialStepAdvancesOnMouseLookOrTheLookStickButNotOnAClick) {
     struct Case {
         const char* name;
