@@ -29,11 +29,12 @@ void BuildPowerDialog(Build& b) {
         const TimeManagement* tm = TimeManagement::instance.get();
         if (!CSUtility::Instance() && tm && tm->currentUserPower < tm->maxUserPower) econ.NoRewardedPanelActive();
     });
+    // Wide enough for each price on one line.
     ui::ButtonStyle price = ui::style::Secondary;
-    price.label.fontSize = 32;
-    ui::MakeTextButton(box, "OneBar", "+1 BAR  FOR 5 GOLD", ui::Place::Center({-215, -160}, {410, 100}),
+    price.label.fontSize = 30;
+    ui::MakeTextButton(box, "OneBar", "+1 BAR  FOR 5 GOLD", ui::Place::Center({-235, -160}, {440, 100}),
                        [&econ] { econ.GetUserPowerWithCoins(); }, price);
-    ui::MakeTextButton(box, "FullPower", "+8 BARS  FOR 32 GOLD", ui::Place::Center({215, -160}, {410, 100}),
+    ui::MakeTextButton(box, "FullPower", "+8 BARS  FOR 32 GOLD", ui::Place::Center({235, -160}, {440, 100}),
                        [&econ] { econ.GetUserPowerFull(); }, price);
     m.AddBackButton(ui::MakeButton(box, "Close", ui::Place::At({1, 1}, {-20, -20}, {80, 80}), [&m] {
         m.ObjectDisabler(m.UserPowerUI);  // the click
