@@ -40,6 +40,7 @@ engine::Routine InputControl::DisableFireOverride() {
 
 void InputControl::Start() {
     if (!fpsPlayer) fpsPlayer = GetComponent<fps::Player>();
+    invertLook = Input::invertLook();
 }
 
 void InputControl::OnDisable() { overrideClearPending_ = false; }
@@ -154,7 +155,7 @@ void InputControl::Update() {
     const float mouseY = pointerFree ? 0.f : Input::GetAxisRaw("Mouse Y");
     if (level_link::LookInputAllowed() && (SwipeEnabled || (mouseX != 0 && mouseY != 0) || pointerFree)) {
         lookX = mouseX + lookInput.x;
-        lookY = mouseY + lookInput.y;
+        lookY = (mouseY + lookInput.y) * (invertLook ? -1.f : 1.f);
     }
 
     ReadFire();

@@ -22,6 +22,9 @@ public:
     // The zoomed field of view while "Zoom" (the right mouse button) is held, degrees: the
     // slider's closest.
     float closeZoomFOV = 10;
+    // The player's inverted look, taken at start: the mouse, the look stick and the touch look pad
+    // (which arrives as mouse motion) all turn the view up for down.
+    bool invertLook = false;
 
     // The look stick's response curve for one axis: a·|a|, scaled to the frame time at 60 fps.
     static float AccelerateInput(float input);

@@ -253,7 +253,9 @@ struct Autoplay::Bot {
         turnPitch = pitchErr * kGain + pitchPace;
         turnFrame = Time::frameCount();
         engine.input().AddAxis("Mouse X", turnYaw / sens);
-        engine.input().AddAxis("Mouse Y", -turnPitch / sens);
+        // A hand on an inverted look pushes the other way for the same turn.
+        const float up = engine::Input::invertLook() ? -1.f : 1.f;
+        engine.input().AddAxis("Mouse Y", -up * turnPitch / sens);
         return std::sqrt(yawErr * yawErr + pitchErr * pitchErr);
     }
 

@@ -252,7 +252,7 @@ struct DuelBot::Bot {
         const float pitch = -std::atan2(to.y + drop, flat) * Mathf::Rad2Deg;
         const float yawError = yaw - bow->smoothX, pitchError = pitch - bow->smoothY;
         engine.input().AddAxis("Mouse X", (yaw - bow->x) / bow->speedH * 0.5f);
-        engine.input().AddAxis("Mouse Y", -(pitch - bow->y) / bow->speedV * 0.5f);
+        engine.input().AddAxis("Mouse Y", -(bow->invertLook ? -1.f : 1.f) * (pitch - bow->y) / bow->speedV * 0.5f);
         const double now = Time::time();
         if (!holding) {
             if (std::abs(yawError) < 0.3f && std::abs(pitchError) < 0.3f) {

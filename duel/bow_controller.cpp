@@ -20,6 +20,7 @@ void BowController::EndTurn() {
 
 void BowController::Start() {
     if (!player) player = GetComponent<PlayerManager>();
+    invertLook = Input::invertLook();
     if (bowTrans) startPos = bowTrans->localPosition;
 }
 
@@ -61,14 +62,15 @@ void BowController::Aiming() {
 }
 
 void BowController::View() {
+    const float up = invertLook ? -1.f : 1.f;
     x += speedH * Input::GetAxis("Mouse X");
-    y -= speedV * Input::GetAxis("Mouse Y");
+    y -= up * speedV * Input::GetAxis("Mouse Y");
     // A single finger drags the view one degree per pixel; a finger at rest or a second one does not.
     if (Input::touchCount() == 1) {
         const Touch t = Input::GetTouch(0);
         if (t.phase == TouchPhase::Moved) {
             x += t.deltaPosition.x;
-            y -= t.deltaPosition.y;
+            y -= up * t.deltaPosition.y;
         }
     }
     if (smoothValue != 0) {

@@ -28,6 +28,7 @@ public:
     float x = 0, y = 0;                 // target yaw and pitch, degrees
     float speedH = 2, speedV = 2;       // degrees per unit of "Mouse X" / "Mouse Y"
     float smoothX = 0, smoothY = 0;     // applied yaw and pitch, degrees
+    bool invertLook = false;            // the player's inverted look (mouse and touch), taken at start
     std::array<engine::GameObject*, 2> playerCams{};  // [0] own camera, [1] the watch camera
 
     // A hold must last longer than this to shoot; the pose starts moving after aimDelay.

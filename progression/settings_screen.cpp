@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/quality.h"
 #include "platform/engine/settings.h"
@@ -30,6 +31,11 @@ bool SwitchedOn(bool music) { return (music ? Constants::GetMusicStatus() : Cons
 void Interactable(Button* b, bool on) {
     if (b) b->interactable = on;
 }
+std::string SensitivityText(float factor) {
+    char text[16];
+    std::snprintf(text, sizeof text, factor < 9.95f ? "%.1f" : "%.0f", static_cast<double>(factor));
+    return text;
+}
 int PresetIndex(QualityPreset p) {
     for (int i = 0; i < static_cast<int>(std::size(kPresets)); ++i)
         if (kPresets[i] == p) return i;
@@ -38,21 +44,29 @@ int PresetIndex(QualityPreset p) {
 
 }  // namespace
 
+float SettingsScreen::SensitivityAt(float position) { return 0.1f * std::pow(100.f, std::clamp(position, 0.f, 1.f)); }
+float SettingsScreen::PositionOf(float sensitivity) {
+    return std::clamp(std::log(std::max(sensitivity, 1e-3f) / 0.1f) / std::log(100.f), 0.f, 1.f);
+}
+
 void SettingsScreen::OnEnable() {
     if (const SoundManager* s = Sounds()) {
         if (s->playerMusicVolume() > 0) audibleMusic_ = s->playerMusicVolume();
         if (s->playerEffectsVolume() > 0) audibleEffects_ = s->playerEffectsVolume();
     }
+    ShowPage(false);
     Refresh();
 }
 
 void SettingsScreen::Update() {
     // A volume is kept once its slider is let go: a drag writes the settings once, not every frame.
     if (volumesToKeep_ && !(musicVolume && musicVolume->pressed) && !(effectsVolume && effectsVolume->pressed)) KeepVolumes();
+    if (sensitivityToKeep_ && !(sensitivity && sensitivity->pressed)) KeepSensitivity();
 }
 
 void SettingsScreen::OnDisable() {
     if (volumesToKeep_) KeepVolumes();
+    if (sensitivityToKeep_) KeepSensitivity();
 }
 
 void SettingsScreen::KeepVolumes() {
@@ -86,6 +100,12 @@ void SettingsScreen::Refresh() {
     if (qualityText) qualityText->SetText(UpperCase(std::string(Quality::Name(kPresets[preset]))));
     Interactable(lowerQualityButton, preset > 0);
     Interactable(higherQualityButton, preset + 1 < static_cast<int>(std::size(kPresets)));
+    if (!sensitivityToKeep_) {
+        const float factor = Input::mouseSensitivity();
+        if (sensitivity) sensitivity->SetValueWithoutNotify(PositionOf(factor));
+        if (sensitivityText) sensitivityText->SetText(SensitivityText(factor));
+    }
+    ShowSwitch(invertLookImage, Input::invertLook());
 }
 
 void SettingsScreen::ShowSwitch(Image* image, bool on) const {
@@ -183,6 +203,37 @@ void SettingsScreen::StepQuality(int step) {
     const int next = std::clamp(at + step, 0, static_cast<int>(std::size(kPresets)) - 1);
     if (next != at) Quality::SetPreset(kPresets[next]);
     Refresh();
+}
+
+// ---- controls ---------------------------------------------------------------------------------
+
+// A drag is kept once let go; a step made without one is kept at once.
+void SettingsScreen::SensitivityChanged(float position) {
+    sensitivityToKeep_ = true;
+    if (sensitivityText) sensitivityText->SetText(SensitivityText(SensitivityAt(position)));
+    if (!(sensitivity && sensitivity->pressed)) KeepSensitivity();
+}
+
+// The device reads the factor each frame, so one write when the slider is let go applies it.
+void SettingsScreen::KeepSensitivity() {
+    sensitivityToKeep_ = false;
+    if (sensitivity) Input::SetMouseSensitivity(SensitivityAt(sensitivity->value()));
+    Refresh();
+}
+
+void SettingsScreen::InvertLookSwitch() {
+    Click();
+    Input::SetInvertLook(!Input::invertLook());
+    Refresh();
+}
+
+void SettingsScreen::ShowPage(bool controls) {
+    if (generalPage) generalPage->SetActive(!controls);
+    if (controlsPage) controlsPage->SetActive(controls);
+    for (Button* tab : {generalTab, controlsTab})
+        if (tab)
+            if (auto* image = dynamic_cast<Image*>(tab->targetGraphic))
+                image->color = (tab == controlsTab) == controls ? litTab : unlitTab;
 }
 
 std::vector<Resolution> SettingsScreen::WindowSizes(Resolution screenArea, Resolution current) {

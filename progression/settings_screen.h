@@ -1,8 +1,9 @@
 #pragma once
-// The settings screen: the music and effects volumes beside their switches, full screen, the
-// window's size, vertical sync and the graphics quality. Every change applies at once and is kept
-// in the player's settings (a volume once its slider is let go). The scene sets the widgets; the
-// screen reads the state it shows each time it opens.
+// The settings screen, two pages. General: the music and effects volumes beside their switches,
+// full screen, the window's size, vertical sync and the graphics quality. Controls: the mouse
+// sensitivity and inverted look. Every change applies at once and is kept in the player's settings
+// (a volume or the sensitivity once its slider is let go). The scene sets the widgets; the screen
+// reads the state it shows each time it opens.
 //
 // A volume and its switch agree: moving a slider to 0 turns its switch off, moving it up turns the
 // switch on, and turning a switch on over a volume of 0 brings back the last volume heard.
@@ -32,6 +33,16 @@ public:
     engine::Text* qualityText = nullptr;  // "HIGH"
     engine::Button* lowerQualityButton = nullptr;
     engine::Button* higherQualityButton = nullptr;
+    // The controls page.
+    engine::Slider* sensitivity = nullptr;  // 0..1, see SensitivityAt
+    engine::Text* sensitivityText = nullptr;  // "1.0"
+    engine::Image* invertLookImage = nullptr;
+    // The pages and the tabs that show them; the shown page's tab is lit.
+    engine::GameObject* generalPage = nullptr;
+    engine::GameObject* controlsPage = nullptr;
+    engine::Button* generalTab = nullptr;
+    engine::Button* controlsTab = nullptr;
+    engine::Color litTab, unlitTab;
 
     void OnEnable() override;
     void Update() override;
@@ -46,6 +57,14 @@ public:
     void StepWindowSize(int step);  // -1 smaller, +1 larger; leaves full screen
     void VSyncSwitch();
     void StepQuality(int step);     // through Low, Medium, High, Ultra, Auto
+    void SensitivityChanged(float position);
+    void InvertLookSwitch();
+    void ShowPage(bool controls);
+
+    // The sensitivity slider's scale: even steps of the factor's logarithm, 0.1 at the left end,
+    // 1 in the middle and 10 at the right end.
+    static float SensitivityAt(float position);
+    static float PositionOf(float sensitivity);
 
     // The window sizes offered on a screen: the common ones that fit its usable area, and the
     // window's own size where it is none of them, smallest first.
@@ -60,7 +79,10 @@ private:
     void SwitchOn(bool music);
     void KeepVolumes();
 
+    void KeepSensitivity();
+
     bool volumesToKeep_ = false;
+    bool sensitivityToKeep_ = false;
     float audibleMusic_ = 1, audibleEffects_ = 1;  // the last volume heard, for a switch turned on
 };
 

@@ -1,4 +1,5 @@
-// The settings screen: sound, the window and the graphics quality, one row each.
+// The settings screen: a general page (sound, the window and the graphics quality, one row each)
+// and a controls page (the look), behind two tabs under the title.
 #include "platform/engine/icons.h"
 #include "progression/settings_screen.h"
 #include "scenes/menu_scene_parts.h"
@@ -18,7 +19,7 @@ constexpr float kRowWidth = 1220, kControls = 480;  // where a row's controls st
 GameObject* Row(GameObject* page, const char* name, const char* label, float y) {
     GameObject* row = ui::MakeRect(page, name, ui::Place::Center({0, y}, {kRowWidth, 80}));
     ui::MakeLabel(row, "Label", label, ui::Place::Left({0, 0}, {kControls - 20, 76}),
-                  {.fontSize = 40, .alignment = TextAnchor::MiddleLeft, .bold = true});
+                  {.fontSize = 36, .alignment = TextAnchor::MiddleLeft, .bold = true});
     return row;
 }
 
@@ -55,7 +56,14 @@ void BuildSettings(Build& b) {
     GameObject* box = dialog->FindChild("Box");
     box->GetComponent<RectTransform>()->anchoredPosition.y = -16;  // clear of the menu's top banner
     ui::MakeLabel(box, "Title", "SETTINGS", ui::Place::Top(80, -20), {.fontSize = 56, .bold = true});
+    const ui::ButtonStyle tab{ui::style::Secondary.color, 22, {.fontSize = 32, .color = Color::white(), .bold = true}};
+    s->litTab = ui::style::Primary.color;
+    s->unlitTab = ui::style::Secondary.color;
+    s->generalTab = ui::MakeTextButton(box, "GeneralTab", "GENERAL", ui::Place::At({0.5f, 1}, {-150, -112}, {280, 62}), [s] { s->ShowPage(false); }, tab);
+    s->controlsTab =
+        ui::MakeTextButton(box, "ControlsTab", "CONTROLS", ui::Place::At({0.5f, 1}, {150, -112}, {280, 62}), [s] { s->ShowPage(true); }, tab);
     GameObject* page = ui::MakeRect(box, "General", ui::Place::Fill());
+    s->generalPage = page;
 
     // The switches start as the stored switches stand, so the first press turns the sound the
     // player hears off.
@@ -79,6 +87,16 @@ void BuildSettings(Build& b) {
     s->vSyncImage = Switch(Row(page, "VSync", "VSYNC", -144), true, m, [s] { s->VSyncSwitch(); });
     s->qualityText = Selector(Row(page, "Quality", "GRAPHICS", -234), &s->lowerQualityButton, &s->higherQualityButton,
                               [s](int step) { s->StepQuality(step); });
+
+    GameObject* controls = ui::MakeRect(box, "Controls", ui::Place::Fill());
+    s->controlsPage = controls;
+    GameObject* look = Row(controls, "Sensitivity", "MOUSE SENSITIVITY", 216);
+    s->sensitivity = ui::MakeSlider(look, "Slider", ui::Place::Left({kControls, 0}, {590, 28}), 0, 1, 0.5f,
+                                    [s](float v) { s->SensitivityChanged(v); });
+    s->sensitivityText =
+        ui::MakeLabel(look, "Value", "1.0", ui::Place::Right({0, 0}, {120, 76}), {.fontSize = 36, .alignment = TextAnchor::MiddleRight});
+    s->invertLookImage = Switch(Row(controls, "InvertLook", "INVERT LOOK", 136), false, m, [s] { s->InvertLookSwitch(); });
+    controls->SetActive(false);
 
     m.AddBackButton(
         ui::MakeTextButton(box, "Close", "CLOSE", ui::Place::Bottom({0, 28}, {300, 88}), [&m, dialog] { m.ObjectDisabler(dialog); }));

@@ -50,6 +50,15 @@ public:
     // positive (+1) or negative (-1) direction, 0 the axis as a whole. Empty where nothing of that
     // device is bound (touch controls and headless runs have no names).
     static std::string ControlName(std::string_view name, InputDevice device, int side = 0);
+    // The player's look settings, kept in the player's settings: a factor on mouse motion
+    // ("mouseSensitivity", 1 = as bound, held within kMin..kMaxMouseSensitivity) and the vertical
+    // look turned over ("invertLook", off unless set) for the mouse, a controller's stick and a
+    // touch look pad alike. Readers that turn the view take them when they start.
+    static constexpr float kMinMouseSensitivity = 0.05f, kMaxMouseSensitivity = 20;
+    static float mouseSensitivity();
+    static void SetMouseSensitivity(float factor);
+    static bool invertLook();
+    static void SetInvertLook(bool inverted);
     // The device's back key (Escape on a keyboard, Back on a controller).
     // Not while a text field has the keyboard: there Escape ends the edit.
     static bool BackKeyPressed();

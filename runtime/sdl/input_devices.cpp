@@ -394,14 +394,9 @@ void SdlInputDevices::HandleEvent(const SDL_Event& e) {
     }
 }
 
-double SdlInputDevices::SensitivitySetting() {
-    const double v = PlayerSettings::GetNumber(kSensitivityMember).value_or(1);
-    return std::clamp(v, kMinSensitivity, kMaxSensitivity);
-}
-
 void SdlInputDevices::PollInput(InputState& state) {
     if (!namesPublished_) PublishControlNames(state);
-    sensitivity_ = static_cast<float>(SensitivitySetting());
+    sensitivity_ = Input::mouseSensitivity();
     const bool want = Cursor::locked();
     if (want == cursorLocked_) return;
     cursorLocked_ = want;

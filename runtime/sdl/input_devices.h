@@ -40,10 +40,8 @@ public:
     // the window.
     void PollInput(InputState& state) override;
 
-    // The player's setting: a factor on the bindings' mouse motion scale (1 = as bound).
+    // The player's setting: a factor on the bindings' mouse motion scale (Input::mouseSensitivity).
     static constexpr const char* kSensitivityMember = "mouseSensitivity";
-    static constexpr double kMinSensitivity = 0.05, kMaxSensitivity = 20;
-    static double SensitivitySetting();
 
     // Window size in points (mouse coordinates) and pixels (drawable). Read from the window that
     // an event names; tests without a window set it here.

@@ -230,6 +230,7 @@ public:
             for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i]->HandleEvent(e);
             releasing_ = kNone;
         }
+        KeepPlacementWhenQuiet();
     }
 
     void Render() override {
@@ -400,8 +401,9 @@ private:
     }
 
     // The player's window keeps where it was moved and how it was sized; what it opened with
-    // (the stored choice, or the command line's for that run) is not written again.
+    // (the stored choice, or the command line's for that run) or last kept is not written again.
     void KeepPlacement() {
+        placementDue_ = 0;
         if (!options_.keepPlacement) return;
         SDL_Rect now = windowed_;
         if (!fullscreen_) {
@@ -410,6 +412,17 @@ private:
         }
         if (now.w != opened_.w || now.h != opened_.h) window_settings::KeepSize({now.w, now.h});
         if (now.x != opened_.x || now.y != opened_.y) window_settings::KeepPosition({now.x, now.y});
+        opened_ = now;
+    }
+
+    // A drag or a resize sends a stream of events: the placement is kept once they have been
+    // quiet for a moment, so a game killed later still opens where it was left.
+    static constexpr Uint64 kPlacementQuietMs = 500;
+    void PlacementChanged() {
+        if (options_.keepPlacement) placementDue_ = SDL_GetTicks64() + kPlacementQuietMs;
+    }
+    void KeepPlacementWhenQuiet() {
+        if (placementDue_ != 0 && SDL_GetTicks64() >= placementDue_) KeepPlacement();
     }
 
     bool Resize(std::string&) {
@@ -577,8 +590,10 @@ private:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     std::string error;
                     if (!Resize(error)) Debug::LogError("window: " + error);
+                    PlacementChanged();
                     break;
                 }
+                case SDL_WINDOWEVENT_MOVED: PlacementChanged(); break;
                 default: break;
             }
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -678,6 +693,7 @@ private:
     int framesSinceCollect_ = 0;
     bool closeRequested_ = false, fullscreen_ = false, minimized_ = false, pausedByWindow_ = false, vsync_ = false;
     SDL_Rect opened_{0, 0, 0, 0};  // where and how large the window opened
+    Uint64 placementDue_ = 0;       // when a changed placement is kept; 0: nothing to keep
 };
 
 }  // namespace

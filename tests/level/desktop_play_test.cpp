@@ -249,6 +249,37 @@ TEST_F(DesktopPlay, PointerMotionWhileTheMissionDialogIsUpLeavesTheViewAsItWas) 
     EXPECT_GT(std::abs(Yaw() - yaw), 1) << "in play the mouse turns the view";
 }
 
+TEST_F(DesktopPlay, InvertedLookTurnsTheViewTheOtherWayForTheMouseAndTheStick) {
+    struct Case {
+        const char* name;
+        std::function<void(testing_support::Harness&)> lookUp;
+    };
+    // A touch look pad feeds the same mouse axis as the mouse.
+    const Case cases[] = {
+        {"mouse or touch pad", [](testing_support::Harness& x) { x.input().AddAxis("Mouse Y", 0.2f); }},
+        {"stick", [](testing_support::Harness& x) { x.input().SetAxis("Joystick Look Y", 1); }},
+    };
+    for (const Case& c : cases)
+        for (bool inverted : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inverted ? ", inverted" : ""));
+            Input::SetInvertLook(inverted);
+            Play(1);
+            h.StepSeconds(5.1);
+            ASSERT_TRUE(h.Press("Dialog Canvas/Objective Dialog/OK"));
+            h.StepSeconds(1);
+            const float pitch = player().pitch();
+            for (int i = 0; i < 10; ++i) {
+                c.lookUp(h);
+                h.Step();
+            }
+            h.input().SetAxis("Joystick Look Y", 0);
+            const float turned = player().pitch() - pitch;
+            EXPECT_GT(std::abs(turned), 0.5f);
+            EXPECT_EQ(turned < 0, !inverted) << "up looks up (pitch falls) unless inverted; turned " << turned;
+        }
+    Input::SetInvertLook(false);
+}
+
 TEST_F(DesktopPlay, APressBesideTheMissionDialogsButtonShootsNothing) {
     Play(0);
     h.StepSeconds(5.2);

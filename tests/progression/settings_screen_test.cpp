@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRows = "MenuCanvas/Settings/Box/General/";
+constexpr const char* kControls = "MenuCanvas/Settings/Box/Controls/";
 
 class SettingsScreen_ : public menu_tests::MenuFixture {
 protected:
@@ -57,6 +58,8 @@ protected:
     std::string RowText(const std::string& row) { return Text(kRows + row); }
     Slider& RowSlider(const std::string& row) { return *h->Find(kRows + row)->GetComponent<Slider>(); }
     Image& SwitchImage(const std::string& row) { return *h->Find(kRows + row + "/Toggle/Switch")->GetComponent<Image>(); }
+    void ShowControls() { ASSERT_TRUE(Press("MenuCanvas/Settings/Box/ControlsTab")); }
+    Slider& SensitivitySlider() { return *h->Find(std::string(kControls) + "Sensitivity/Slider")->GetComponent<Slider>(); }
 
     fs::path dir;
     std::optional<SettingsFile> file;
@@ -113,6 +116,26 @@ TEST_F(SettingsScreen_, EachControlChangesTheEngineAndItsMemberAtOnce) {
              EXPECT_EQ(RowText("Quality/Value"), "ULTRA");
          },
          "quality", "ultra"},
+        {"mouse sensitivity", [this] {
+             ShowControls();
+             EXPECT_EQ(Text(std::string(kControls) + "Sensitivity/Value"), "1.0") << "as bound, in the middle";
+             SensitivitySlider().SetValue(0.75f);
+         },
+         [this] {
+             EXPECT_NEAR(Input::mouseSensitivity(), 3.162f, 1e-3f);
+             EXPECT_EQ(Text(std::string(kControls) + "Sensitivity/Value"), "3.2");
+         },
+         "mouseSensitivity", nlohmann::json(SettingsScreen::SensitivityAt(0.75f))},
+        {"inverted look", [this] {
+             ShowControls();
+             ASSERT_FALSE(Input::invertLook()) << "off by default";
+             ASSERT_TRUE(Press(std::string(kControls) + "InvertLook/Toggle"));
+         },
+         [this] {
+             EXPECT_TRUE(Input::invertLook());
+             EXPECT_EQ(h->Find(std::string(kControls) + "InvertLook/Toggle/Switch")->GetComponent<Image>()->sprite, menu().toggleOnSprite);
+         },
+         "invertLook", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +157,9 @@ TEST_F(SettingsScreen_, ARestartReadsEverySettingBack) {
     ASSERT_TRUE(PressRow("FullScreen/Toggle"));
     ASSERT_TRUE(PressRow("VSync/Toggle"));
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(PressRow("Quality/Lower"));
+    ShowControls();
+    SensitivitySlider().SetValue(0.25f);
+    ASSERT_TRUE(Press(std::string(kControls) + "InvertLook/Toggle"));
     ASSERT_TRUE(Press("MenuCanvas/Settings/Box/Close"));
     Quit();
 
@@ -155,6 +181,12 @@ TEST_F(SettingsScreen_, ARestartReadsEverySettingBack) {
     EXPECT_EQ(RowText("WindowSize/Value"), "1600 x 900");
     EXPECT_EQ(SwitchImage("VSync").sprite, menu().toggleOffSprite);
     EXPECT_EQ(RowText("Quality/Value"), "LOW");
+    EXPECT_NEAR(Input::mouseSensitivity(), 0.316f, 1e-3f);
+    EXPECT_TRUE(Input::invertLook());
+    ShowControls();
+    EXPECT_FLOAT_EQ(SensitivitySlider().value(), 0.25f);
+    EXPECT_EQ(Text(std::string(kControls) + "Sensitivity/Value"), "0.3");
+    EXPECT_EQ(h->Find(std::string(kControls) + "InvertLook/Toggle/Switch")->GetComponent<Image>()->sprite, menu().toggleOnSprite);
 }
 
 TEST_F(SettingsScreen_, AWindowLargerThanTheScreenIsMadeToFitIt) {

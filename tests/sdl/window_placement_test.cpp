@@ -110,6 +110,27 @@ TEST_F(WindowPlacement, ScreenChangesTheWindowAtOnceAndThePlayersWindowKeepsItsP
     EXPECT_EQ(Member("windowHeight"), 600);
 }
 
+TEST_F(WindowPlacement, AMovedOrResizedWindowIsKeptOnceItRestsBeforeTheGameCloses) {
+    WindowOptions o;
+    o.width = 640;
+    o.height = 480;
+    o.position = window_settings::Position{20, 20};
+    o.keepPlacement = true;
+    ASSERT_TRUE(Open(o));
+    h.Step(2);
+    SDL_SetWindowPosition(SDL_GL_GetCurrentWindow(), 120, 70);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 700, 500);
+    // Kept while the game runs on, as a game that is killed later never gets to close.
+    for (int i = 0; i < 150 && !Member("windowY"); ++i) {
+        h.Step();
+        SDL_Delay(20);
+    }
+    EXPECT_EQ(Member("windowX"), 120);
+    EXPECT_EQ(Member("windowY"), 70);
+    EXPECT_EQ(Member("windowWidth"), 700);
+    EXPECT_EQ(Member("windowHeight"), 500);
+}
+
 TEST_F(WindowPlacement, AWindowThatKeepsNothingWritesNothing) {
     WindowOptions o;
     o.width = 640;

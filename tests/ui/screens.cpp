@@ -176,6 +176,11 @@ const std::vector<Screen>& MenuScreens() {
              OpenMenu(h);
              Press(h, "MenuCanvas/Header/Settings");
          }},
+        {"settings controls", [](Harness& h) {
+             OpenMenu(h);
+             Press(h, "MenuCanvas/Header/Settings");
+             Press(h, "MenuCanvas/Settings/Box/ControlsTab");
+         }},
         {"online duel", [](Harness& h) {
              OpenMenu(h);
              Press(h, "MenuCanvas/MainMenu/Duel");
