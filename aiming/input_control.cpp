@@ -62,7 +62,7 @@ fps::Weapon* InputControl::CurrentWeapon() const {
 // the fire control is not the bow's (a click beside a dialog's button shoots nothing), and one held
 // on from there needs a new press too.
 void InputControl::ReadFire() {
-    const bool held = Input::GetAxisRaw("Xbox R Trigger") > 0.1f || Input::GetButton("Fire");
+    const bool held = Input::GetButton("Fire");
     if (overrideFire) {
         fireHold = false;
         awaitFireRelease_ = true;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/controls.h"
 #include "platform/quality.h"
+#include "progression/control_rebinding.h"
 #include "platform/engine/settings.h"
 #include "progression/menu.h"
 #include "progression/text_case.h"
@@ -62,9 +64,14 @@ void SettingsScreen::Update() {
     // A volume is kept once its slider is let go: a drag writes the settings once, not every frame.
     if (volumesToKeep_ && !(musicVolume && musicVolume->pressed) && !(effectsVolume && effectsVolume->pressed)) KeepVolumes();
     if (sensitivityToKeep_ && !(sensitivity && sensitivity->pressed)) KeepSensitivity();
+    if (capture_) TakeCapture();
 }
 
 void SettingsScreen::OnDisable() {
+    if (capture_) {
+        Controls::CancelCapture();
+        capture_.reset();
+    }
     if (volumesToKeep_) KeepVolumes();
     if (sensitivityToKeep_) KeepSensitivity();
 }
@@ -106,6 +113,7 @@ void SettingsScreen::Refresh() {
         if (sensitivityText) sensitivityText->SetText(SensitivityText(factor));
     }
     ShowSwitch(invertLookImage, Input::invertLook());
+    RefreshControls();
 }
 
 void SettingsScreen::ShowSwitch(Image* image, bool on) const {
@@ -234,6 +242,77 @@ void SettingsScreen::ShowPage(bool controls) {
         if (tab)
             if (auto* image = dynamic_cast<Image*>(tab->targetGraphic))
                 image->color = (tab == controlsTab) == controls ? litTab : unlitTab;
+}
+
+// ---- rebinding ---------------------------------------------------------------------------------
+
+namespace {
+Text* SlotText(Button* slot) {
+    GameObject* label = slot ? slot->gameObject()->FindChild("Label") : nullptr;
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+}  // namespace
+
+// A slot shows its control (a stick is shown, never rebound), "-" where there is none yet.
+void SettingsScreen::RefreshControls() {
+    const auto& actions = control_rebinding::Actions();
+    for (size_t i = 0; i < actionRows.size() && i < actions.size(); ++i)
+        for (InputDevice device : {InputDevice::KeyboardMouse, InputDevice::Controller}) {
+            const std::vector<Control> controls = control_rebinding::ControlsOf(actions[i], device);
+            const auto& slots = device == InputDevice::KeyboardMouse ? actionRows[i].keys : actionRows[i].pads;
+            for (size_t s = 0; s < slots.size(); ++s) {
+                Button* slot = slots[s];
+                if (!slot) continue;
+                const bool listening = capture_ && capture_->action == i && capture_->device == device && capture_->slot == static_cast<int>(s);
+                const Control* c = s < controls.size() ? &controls[s] : nullptr;
+                if (Text* t = SlotText(slot))
+                    t->SetText(listening ? (device == InputDevice::KeyboardMouse ? "PRESS A KEY" : "PRESS A BUTTON") : c ? c->text : "-");
+                slot->interactable = Controls::available() && !(c && c->fixed);
+            }
+        }
+}
+
+void SettingsScreen::SlotPressed(size_t action, InputDevice device, int slot) {
+    const auto& actions = control_rebinding::Actions();
+    if (action >= actions.size() || !Controls::available()) return;
+    Click();
+    if (capture_) Controls::CancelCapture();
+    const std::vector<Control> controls = control_rebinding::ControlsOf(actions[action], device);
+    std::optional<Control> replaced;
+    if (slot >= 0 && static_cast<size_t>(slot) < controls.size() && !controls[static_cast<size_t>(slot)].fixed)
+        replaced = controls[static_cast<size_t>(slot)];
+    capture_ = Capture{action, device, slot, replaced};
+    Controls::BeginCapture(device);
+    if (controlsNotice) controlsNotice->SetText("ESCAPE KEEPS IT AS IT WAS");
+    RefreshControls();
+}
+
+// The press a slot listened for takes its place; a control another action had is taken from it,
+// and the notice says so.
+void SettingsScreen::TakeCapture() {
+    Control pressed;
+    const CaptureState state = Controls::TakeCapture(pressed);
+    if (state == CaptureState::Waiting) return;
+    const Capture capture = *capture_;
+    capture_.reset();
+    std::string notice;
+    if (state == CaptureState::Pressed) {
+        const std::string from = control_rebinding::Rebind(control_rebinding::Actions()[capture.action], capture.replaced, pressed);
+        if (!from.empty()) notice = pressed.text + " TAKEN FROM " + from;
+    }
+    if (controlsNotice) controlsNotice->SetText(notice);
+    RefreshControls();
+}
+
+void SettingsScreen::ResetControls() {
+    Click();
+    if (capture_) {
+        Controls::CancelCapture();
+        capture_.reset();
+    }
+    Controls::ResetAll();
+    if (controlsNotice) controlsNotice->SetText("");
+    RefreshControls();
 }
 
 std::vector<Resolution> SettingsScreen::WindowSizes(Resolution screenArea, Resolution current) {

@@ -1,16 +1,21 @@
 #pragma once
 // The settings screen, two pages. General: the music and effects volumes beside their switches,
 // full screen, the window's size, vertical sync and the graphics quality. Controls: the mouse
-// sensitivity and inverted look. Every change applies at once and is kept in the player's settings
+// sensitivity, inverted look and each action's keys and controller buttons: a slot pressed listens
+// for the next key (or button), which takes its place; Escape gives up listening. RESET brings
+// back the game's own bindings. Every change applies at once and is kept in the player's settings
 // (a volume or the sensitivity once its slider is let go). The scene sets the widgets; the screen
 // reads the state it shows each time it opens.
 //
 // A volume and its switch agree: moving a slider to 0 turns its switch off, moving it up turns the
 // switch on, and turning a switch on over a volume of 0 brings back the last volume heard.
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/engine/controls.h"
 
 namespace quiver {
 
@@ -43,6 +48,13 @@ public:
     engine::Button* generalTab = nullptr;
     engine::Button* controlsTab = nullptr;
     engine::Color litTab, unlitTab;
+    // Per action (in control_rebinding::Actions() order) two keyboard-and-mouse slots and two
+    // controller slots, each a button with a "Label" text.
+    struct ActionRow {
+        std::array<engine::Button*, 2> keys{}, pads{};
+    };
+    std::vector<ActionRow> actionRows;
+    engine::Text* controlsNotice = nullptr;  // what the last change did, or how to give one up
 
     void OnEnable() override;
     void Update() override;
@@ -60,6 +72,8 @@ public:
     void SensitivityChanged(float position);
     void InvertLookSwitch();
     void ShowPage(bool controls);
+    void SlotPressed(size_t action, engine::InputDevice device, int slot);
+    void ResetControls();
 
     // The sensitivity slider's scale: even steps of the factor's logarithm, 0.1 at the left end,
     // 1 in the middle and 10 at the right end.
@@ -80,6 +94,16 @@ private:
     void KeepVolumes();
 
     void KeepSensitivity();
+    void RefreshControls();
+    void TakeCapture();
+
+    struct Capture {
+        size_t action;
+        engine::InputDevice device;
+        int slot;
+        std::optional<engine::Control> replaced;
+    };
+    std::optional<Capture> capture_;
 
     bool volumesToKeep_ = false;
     bool sensitivityToKeep_ = false;

@@ -168,7 +168,7 @@ void BuildTutorialHints(Hud& h) {
     h.swipeHint = Hint(h.tutorial, "Swipe Hint", {"SWIPE TO LOOK AROUND", "MOVE THE {Mouse X} TO LOOK AROUND", "USE THE {Joystick Look X} TO LOOK AROUND"}, top);
     h.aimHint = Hint(h.tutorial, "Aim Hint", {"TURN TOWARDS THE BANDITS"}, top);
     h.fireHint = Hint(h.tutorial, "Fire Hint",
-                      {"HOLD FIRE TO DRAW THE BOW", "HOLD {Fire} TO DRAW THE BOW", "HOLD {Xbox R Trigger} TO DRAW THE BOW"},
+                      {"HOLD FIRE TO DRAW THE BOW", "HOLD {Fire} TO DRAW THE BOW", "HOLD {Fire} TO DRAW THE BOW"},
                       Place::At({1, 0}, {-40, 600}, {700, 110}));
     h.holdHint = Hint(h.tutorial, "Hold Hint", {"HOLD... WAIT FOR THE ARC TO CLOSE"}, bottom);
     h.releaseHint = Hint(h.tutorial, "Release Hint", {"RELEASE BEFORE YOUR BREATH RUNS OUT"}, bottom);

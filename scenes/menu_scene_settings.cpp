@@ -1,6 +1,7 @@
 // The settings screen: a general page (sound, the window and the graphics quality, one row each)
-// and a controls page (the look), behind two tabs under the title.
+// and a controls page (the look and every action's slots), behind two tabs under the title.
 #include "platform/engine/icons.h"
+#include "progression/control_rebinding.h"
 #include "progression/settings_screen.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/ui_builder.h"
@@ -95,7 +96,37 @@ void BuildSettings(Build& b) {
                                     [s](float v) { s->SensitivityChanged(v); });
     s->sensitivityText =
         ui::MakeLabel(look, "Value", "1.0", ui::Place::Right({0, 0}, {120, 76}), {.fontSize = 36, .alignment = TextAnchor::MiddleRight});
-    s->invertLookImage = Switch(Row(controls, "InvertLook", "INVERT LOOK", 136), false, m, [s] { s->InvertLookSwitch(); });
+    GameObject* invert = Row(controls, "InvertLook", "INVERT LOOK", 136);
+    s->invertLookImage = Switch(invert, false, m, [s] { s->InvertLookSwitch(); });
+    s->controlsNotice = ui::MakeLabel(invert, "Notice", "", ui::Place::Right({0, 0}, {540, 76}),
+                                      {.fontSize = 26, .color = {1, 0.8f, 0.4f, 1}, .alignment = TextAnchor::MiddleRight, .bold = true});
+
+    // Each action: its name, two keyboard-and-mouse slots, two controller slots.
+    constexpr float kName = 250, kKey = 240, kPad = 225, kActionsTop = 30, kActionStep = 54;
+    constexpr float kKeyX[] = {kName, kName + kKey + 10}, kPadX[] = {kName + 2 * kKey + 25, kName + 2 * kKey + 25 + kPad + 10};
+    const ui::ButtonStyle slotStyle{ui::style::Secondary.color, 14, {.fontSize = 22, .color = Color::white(), .bold = true}};
+    GameObject* heads = ui::MakeRect(controls, "Heads", ui::Place::Center({0, 76}, {kRowWidth, 40}));
+    const ui::TextStyle head{.fontSize = 24, .color = {1, 1, 1, 0.7f}, .bold = true};
+    ui::MakeLabel(heads, "Keyboard", "KEYBOARD AND MOUSE", ui::Place::Left({kKeyX[0], 0}, {2 * kKey + 10, 40}), head);
+    ui::MakeLabel(heads, "Controller", "CONTROLLER", ui::Place::Left({kPadX[0], 0}, {2 * kPad + 10, 40}), head);
+    const auto& actions = control_rebinding::Actions();
+    for (size_t i = 0; i < actions.size(); ++i) {
+        GameObject* row = ui::MakeRect(controls, actions[i].label, ui::Place::Center({0, kActionsTop - kActionStep * static_cast<float>(i)}, {kRowWidth, 50}));
+        ui::MakeLabel(row, "Label", actions[i].label, ui::Place::Left({0, 0}, {kName - 10, 50}),
+                      {.fontSize = 28, .alignment = TextAnchor::MiddleLeft, .bold = true});
+        SettingsScreen::ActionRow slots;
+        for (int k = 0; k < 2; ++k) {
+            slots.keys[static_cast<size_t>(k)] =
+                ui::MakeTextButton(row, "Key" + std::to_string(k), "-", ui::Place::Left({kKeyX[k], 0}, {kKey, 48}),
+                                   [s, i, k] { s->SlotPressed(i, InputDevice::KeyboardMouse, k); }, slotStyle);
+            slots.pads[static_cast<size_t>(k)] =
+                ui::MakeTextButton(row, "Pad" + std::to_string(k), "-", ui::Place::Left({kPadX[k], 0}, {kPad, 48}),
+                                   [s, i, k] { s->SlotPressed(i, InputDevice::Controller, k); }, slotStyle);
+        }
+        s->actionRows.push_back(slots);
+    }
+    ui::MakeTextButton(controls, "Reset", "RESET", ui::Place::Bottom({-450, 28}, {240, 88}), [s] { s->ResetControls(); },
+                       ui::style::Secondary);
     controls->SetActive(false);
 
     m.AddBackButton(

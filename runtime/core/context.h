@@ -13,6 +13,7 @@ class InputState;
 class AppServices;
 class VideoBackend;
 class SettingsFile;
+class ControlsBackend;
 
 namespace detail {
 
@@ -34,6 +35,7 @@ struct Context {
     VideoBackend* video = nullptr;  // optional
     KeyValueStore* store = nullptr;
     SettingsFile* settings = nullptr;  // the player's settings (PlayerSettings)
+    ControlsBackend* controls = nullptr;  // the devices' bindings (Controls), while they run
     WallClock* wallClock = nullptr;
     FrameTime time;
 };

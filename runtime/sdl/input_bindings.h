@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/controls.h"
 #include "platform/engine/input.h"
 
 namespace engine {
@@ -53,7 +56,24 @@ struct InputBindings {
     // file, the JSON path and what was expected into `error`.
     static bool Load(const std::string& path, InputBindings& out, std::string& error);
     static bool Parse(std::string_view json, std::string_view fileName, InputBindings& out, std::string& error);
+
+    // The player's changes over these bindings, {"buttons": {name: [...]}, "axes": {name: [...]}}:
+    // each list, in the file's form, replaces that name's list (an empty list unbinds it). A list
+    // that does not read, or a name these bindings lack, is left out with one line in `errors`
+    // naming `fileName`, its JSON path and what was expected; the rest applies.
+    void ApplyOverrides(std::string_view json, std::string_view fileName, std::vector<std::string>& errors);
+    // The lists that differ from `defaults`, in that form (an empty object when none do).
+    nlohmann::json OverridesOver(const InputBindings& defaults) const;
 };
+
+// A binding list in the file's form.
+nlohmann::json ToJson(const std::vector<ButtonBinding>& list);
+nlohmann::json ToJson(const std::vector<AxisBinding>& list);
+
+// The control a binding names (see engine::Control), and the binding an id names (a trigger is
+// held from half way); false for an id that names nothing.
+Control ControlOf(const ButtonBinding& b);
+bool BindingOfId(std::string_view id, ButtonBinding& out);
 
 const char* KeyCodeName(KeyCode key);
 

@@ -8,6 +8,7 @@
 #include "platform/engine/settings.h"
 #include "runtime/core/context.h"
 #include "runtime/core/input_state.h"
+#include "runtime/core/settings_file.h"
 
 namespace engine {
 namespace {
@@ -38,29 +39,39 @@ std::unique_ptr<SdlInputDevices> SdlInputDevices::Create(const std::string& bind
     return devices;
 }
 
-SdlInputDevices::SdlInputDevices(InputBindings bindings) : bindings_(std::move(bindings)) {
+SdlInputDevices::SdlInputDevices(InputBindings bindings) : defaults_(std::move(bindings)), bindings_(defaults_) {
+    if (const auto changes = PlayerSettings::GetJson(kControlsMember)) {
+        const SettingsFile* file = detail::context().settings;
+        const std::string where = (file && !file->path().empty() ? file->path().string() : std::string("settings")) + " member \"" +
+                                  kControlsMember + "\"";
+        std::vector<std::string> errors;
+        bindings_.ApplyOverrides(*changes, where, errors);
+        for (const std::string& e : errors) Debug::LogWarning("input: " + e);
+    }
     Index();
     if (InputState* s = State()) PublishControlNames(*s);
+    if (!detail::context().controls) detail::context().controls = this;
 }
 
-// The first binding of each kind of device names the control in hints.
+// The first binding of each kind of device names the control in hints; a name left with none
+// of a device is unnamed for it.
 void SdlInputDevices::PublishControlNames(InputState& state) {
     namesPublished_ = true;
     constexpr InputDevice kDevices[] = {InputDevice::KeyboardMouse, InputDevice::Controller};
     for (const auto& axis : bindings_.axes)
         for (InputDevice d : kDevices) {
             auto it = std::find_if(axis.bindings.begin(), axis.bindings.end(), [&](const AxisBinding& b) { return DeviceOf(b) == d; });
-            if (it == axis.bindings.end()) continue;
-            for (int side : {-1, 0, 1}) state.SetControlName(axis.name, d, side, ControlText(*it, side));
+            for (int side : {-1, 0, 1}) state.SetControlName(axis.name, d, side, it == axis.bindings.end() ? "" : ControlText(*it, side));
         }
     for (const auto& button : bindings_.buttons)
         for (InputDevice d : kDevices) {
             auto it = std::find_if(button.bindings.begin(), button.bindings.end(), [&](const ButtonBinding& b) { return DeviceOf(b) == d; });
-            if (it != button.bindings.end()) state.SetControlName(button.name, d, 0, ControlText(*it));
+            state.SetControlName(button.name, d, 0, it == button.bindings.end() ? "" : ControlText(*it));
         }
 }
 
 SdlInputDevices::~SdlInputDevices() {
+    if (detail::context().controls == this) detail::context().controls = nullptr;
     const SdlEventHandler* self = this;
     if (InputState* input = detail::context().input) input->Release(self);
     for (Pad& p : pads_)
@@ -293,6 +304,7 @@ int SdlInputDevices::FingerSlot(SDL_FingerID finger, bool create) {
 }
 
 void SdlInputDevices::HandleEvent(const SDL_Event& e) {
+    if (capture_ == CaptureState::Waiting && Capture(e)) return;
     InputState* state = State();
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -418,6 +430,169 @@ void SdlInputDevices::PollInput(InputState& state) {
     SDL_GetWindowSize(window, &w, &h);
     SDL_WarpMouseInWindow(window, w / 2, h / 2);
     state.SetMousePosition(ToPixels(static_cast<float>(w / 2), static_cast<float>(h / 2)));
+}
+
+// ---- the player's controls ------------------------------------------------------------------
+
+// Every index built again from the bindings as they now stand; what is held drives them at once.
+void SdlInputDevices::Rebuild() {
+    for (auto& v : byKey_) v.clear();
+    for (auto& v : byMouse_) v.clear();
+    for (auto& v : byPadButton_) v.clear();
+    for (auto& v : byPadAxis_) v.clear();
+    all_.clear();
+    motionX_.clear();
+    motionY_.clear();
+    wheel_.clear();
+    Index();
+    RefreshAll();
+    if (InputState* s = State()) PublishControlNames(*s);
+}
+
+void SdlInputDevices::KeepPlayerControls() {
+    const nlohmann::json changes = bindings_.OverridesOver(defaults_);
+    if (changes.empty())
+        PlayerSettings::Remove(kControlsMember);
+    else
+        PlayerSettings::SetJson(kControlsMember, changes.dump());
+}
+
+std::vector<Control> SdlInputDevices::Bound(const ControlTarget& target) const {
+    std::vector<Control> out, fixed;
+    if (target.side == 0) {
+        for (const auto& button : bindings_.buttons)
+            if (button.name == target.name)
+                for (const ButtonBinding& b : button.bindings) out.push_back(ControlOf(b));
+        return out;
+    }
+    for (const auto& axis : bindings_.axes) {
+        if (axis.name != target.name) continue;
+        for (const AxisBinding& b : axis.bindings) {
+            if (b.kind == AxisBinding::Kind::Buttons) {
+                for (const ButtonBinding& x : target.side > 0 ? b.positive : b.negative) out.push_back(ControlOf(x));
+            } else {
+                const std::string id = b.kind == AxisBinding::Kind::Mouse ? "mousemotion" : "stick:" + std::to_string(b.axis);
+                fixed.push_back({id, ControlText(b, target.side), DeviceOf(b), true});
+            }
+        }
+    }
+    out.insert(out.end(), fixed.begin(), fixed.end());
+    return out;
+}
+
+// A control the target already has keeps its options (a trigger's threshold); a new one reads
+// as its id says.
+void SdlInputDevices::Bind(const ControlTarget& target, const std::vector<Control>& controls) {
+    auto resolve = [&](const std::vector<ButtonBinding>& had) {
+        std::vector<ButtonBinding> out;
+        for (const Control& c : controls) {
+            if (c.fixed) continue;
+            auto same = std::find_if(had.begin(), had.end(), [&](const ButtonBinding& b) { return ControlOf(b).id == c.id; });
+            ButtonBinding b;
+            if (same != had.end())
+                b = *same;
+            else if (!BindingOfId(c.id, b))
+                continue;
+            if (std::none_of(out.begin(), out.end(), [&](const ButtonBinding& o) { return ControlOf(o).id == c.id; })) out.push_back(b);
+        }
+        return out;
+    };
+    bool found = false;
+    if (target.side == 0) {
+        for (auto& button : bindings_.buttons)
+            if (button.name == target.name) {
+                button.bindings = resolve(button.bindings);
+                found = true;
+            }
+    } else {
+        for (auto& axis : bindings_.axes) {
+            if (axis.name != target.name || axis.motion) continue;
+            found = true;
+            // The first key-driven binding takes the side; any other one gives it up.
+            bool first = true;
+            for (AxisBinding& b : axis.bindings) {
+                if (b.kind != AxisBinding::Kind::Buttons) continue;
+                auto& side = target.side > 0 ? b.positive : b.negative;
+                side = first ? resolve(side) : std::vector<ButtonBinding>{};
+                first = false;
+            }
+            if (first) {
+                AxisBinding b;
+                (target.side > 0 ? b.positive : b.negative) = resolve({});
+                axis.bindings.insert(axis.bindings.begin(), b);
+            }
+        }
+    }
+    if (!found) {
+        Debug::LogWarning("input: no binding named \"" + target.name + "\" to change");
+        return;
+    }
+    Rebuild();
+    KeepPlayerControls();
+}
+
+void SdlInputDevices::ResetAll() {
+    bindings_ = defaults_;
+    Rebuild();
+    PlayerSettings::Remove(kControlsMember);
+}
+
+void SdlInputDevices::BeginCapture(InputDevice device) {
+    capture_ = CaptureState::Waiting;
+    captureDevice_ = device;
+}
+
+void SdlInputDevices::CancelCapture() {
+    if (capture_ == CaptureState::Waiting) capture_ = CaptureState::Off;
+}
+
+CaptureState SdlInputDevices::TakeCapture(Control& pressed) {
+    const CaptureState s = capture_;
+    if (s == CaptureState::Pressed) pressed = captured_;
+    if (s == CaptureState::Pressed || s == CaptureState::Canceled) capture_ = CaptureState::Off;
+    return s;
+}
+
+void SdlInputDevices::Captured(const ButtonBinding& b) {
+    captured_ = ControlOf(b);
+    capture_ = CaptureState::Pressed;
+}
+
+// While listening, the presses (and their releases) of keys, mouse buttons and controller buttons
+// are the capture's: they drive nothing, nor does the UI see the mouse's. Motion goes on as usual.
+bool SdlInputDevices::Capture(const SDL_Event& e) {
+    const bool keyboard = captureDevice_ == InputDevice::KeyboardMouse;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return true;
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+                capture_ = CaptureState::Canceled;
+            else if (keyboard)
+                Captured({ButtonBinding::Kind::Key, e.key.keysym.scancode});
+            return true;
+        case SDL_KEYUP: return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (keyboard && e.button.button < mouse_.size()) Captured({ButtonBinding::Kind::MouseButton, e.button.button});
+            return true;
+        case SDL_MOUSEBUTTONUP: return e.button.which != SDL_TOUCH_MOUSEID;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                capture_ = CaptureState::Canceled;
+            else if (!keyboard && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
+                Captured({ButtonBinding::Kind::ControllerButton, e.cbutton.button});
+            return true;
+        case SDL_CONTROLLERBUTTONUP: return true;
+        case SDL_CONTROLLERAXISMOTION:
+            // A trigger pulled past half way is a press; a stick is not a control to bind here.
+            if (!keyboard && (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
+                AxisValue(e.caxis.value) >= 0.5f) {
+                Captured({ButtonBinding::Kind::ControllerAxis, e.caxis.axis});
+                return true;
+            }
+            return false;
+        default: return false;
+    }
 }
 
 }  // namespace engine

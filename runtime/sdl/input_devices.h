@@ -7,6 +7,9 @@
 // Positions are in drawable pixels with the origin at the lower left. A touch also arrives from
 // SDL as a mouse press; that press moves the mouse position and button 0 (the game treats the
 // start of a touch as a click) but never a binding, so a finger on the look pad does not fire.
+//
+// The bindings are the game's (content/input.json) with the player's changes over them, kept in
+// the player's settings ("controls"); while they run these devices are the engine's Controls.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,19 +20,22 @@
 #include <SDL.h>
 
 #include "platform/engine/math.h"
+#include "runtime/core/controls_backend.h"
 #include "runtime/core/engine.h"
 #include "runtime/sdl/input_bindings.h"
 #include "runtime/sdl/sdl_events.h"
 
 namespace engine {
 
-class SdlInputDevices : public SdlEventHandler, public EngineSystem {
+class SdlInputDevices : public SdlEventHandler, public EngineSystem, public ControlsBackend {
 public:
     // Reads the bindings and starts SDL's controller support; null with a one-line reason in
     // `error` when the bindings are broken.
     static std::unique_ptr<SdlInputDevices> Create(const std::string& bindingsPath, std::string& error);
-    // Works on synthetic events alone: no SDL initialisation needed.
+    // Works on synthetic events alone: no SDL initialisation needed. The player's changes are
+    // read over `bindings`; one that does not read is logged and left out.
     explicit SdlInputDevices(InputBindings bindings);
+    static constexpr const char* kControlsMember = "controls";
     ~SdlInputDevices() override;
     SdlInputDevices(const SdlInputDevices&) = delete;
     SdlInputDevices& operator=(const SdlInputDevices&) = delete;
@@ -51,6 +57,17 @@ public:
     // button does not fire. The mouse is pointer -1.
     void SetUiCapture(std::function<bool(int64_t pointer)> capturedByUi) { capturedByUi_ = std::move(capturedByUi); }
     int controllerCount() const { return static_cast<int>(pads_.size()); }
+    const InputBindings& bindings() const { return bindings_; }
+
+    // ControlsBackend
+    std::vector<Control> Bound(const ControlTarget& target) const override;
+    void Bind(const ControlTarget& target, const std::vector<Control>& controls) override;
+    void ResetAll() override;
+    void BeginCapture(InputDevice device) override;
+    void CancelCapture() override;
+    CaptureState TakeCapture(Control& pressed) override;
+    // While listening for a press, pointers are not the UI's either.
+    bool capturing() const { return capture_ == CaptureState::Waiting; }
 
 private:
     struct Target {
@@ -69,6 +86,10 @@ private:
     };
 
     void Index();
+    void Rebuild();
+    void KeepPlayerControls();
+    bool Capture(const SDL_Event& event);
+    void Captured(const ButtonBinding& b);
     void PublishControlNames(InputState& state);
     void AddTargets(const ButtonBinding& b, Target t);
     void Refresh(const std::vector<Target>& targets);
@@ -85,7 +106,10 @@ private:
     Vector2 NormalizedToPixels(float x, float y) const;  // touch coordinates (0..1, y down)
     int FingerSlot(SDL_FingerID finger, bool create);
 
-    InputBindings bindings_;
+    InputBindings defaults_, bindings_;
+    CaptureState capture_ = CaptureState::Off;
+    InputDevice captureDevice_ = InputDevice::None;
+    Control captured_;
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::array<bool, 8> mouse_{};
     std::vector<Pad> pads_;

@@ -226,7 +226,8 @@ public:
         while (SDL_PollEvent(&e)) {
             HandleWindowEvent(e, input);
             releasing_ = kNone;
-            RoutePointer(e);
+            // A click made while a control slot listens is the new binding, not a press on the UI.
+            if (!(input_ && input_->capturing())) RoutePointer(e);
             for (size_t i = 0; i < handlers_.size(); ++i) handlers_[i]->HandleEvent(e);
             releasing_ = kNone;
         }

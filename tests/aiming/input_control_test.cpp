@@ -105,13 +105,6 @@ TEST(InputControl, HoldingFireZoomsAndShowsTheSlider) {
     EXPECT_FALSE(rig.input->fireHold);
     EXPECT_FALSE(rig.player->zoomed);
     EXPECT_FALSE(rig.slider->activeSelf());
-    // The controller's trigger counts past 0.1.
-    rig.h.SetAxis("Xbox R Trigger", 0.1f);
-    rig.h.Step();
-    EXPECT_FALSE(rig.input->fireHold);
-    rig.h.SetAxis("Xbox R Trigger", 0.2f);
-    rig.h.Step();
-    EXPECT_TRUE(rig.input->fireHold);
 }
 
 TEST(InputControl, AForcedReleaseReadsFireAsLetGoForOneSecondAndUntilANewPress) {

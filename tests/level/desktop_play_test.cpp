@@ -39,7 +39,7 @@ protected:
         h.input().SetControlName("Fire", InputDevice::KeyboardMouse, 0, "LEFT MOUSE BUTTON");
         h.input().SetControlName("Joystick Move X", InputDevice::Controller, 0, "LEFT STICK");
         h.input().SetControlName("Joystick Look X", InputDevice::Controller, 0, "RIGHT STICK");
-        h.input().SetControlName("Xbox R Trigger", InputDevice::Controller, 0, "RIGHT TRIGGER");
+        h.input().SetControlName("Fire", InputDevice::Controller, 0, "RIGHT TRIGGER");
     }
     void TearDown() override { Cursor::SetLocked(false); }
 

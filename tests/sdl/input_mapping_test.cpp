@@ -198,6 +198,15 @@ TEST_F(InputMapping, ControllerTriggerAndDpad) {
     EXPECT_EQ(devices->controllerCount(), 0);
 }
 
+TEST_F(InputMapping, TheTriggerDrawsTheBowFromATenthOfItsTravel) {
+    for (auto [raw, held] : {std::pair<Sint16, bool>{2000, false}, {6553, true}, {32767, true}, {0, false}}) {
+        SCOPED_TRACE(raw);
+        Send(PadAxis(2, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, raw));
+        h.Step();
+        EXPECT_EQ(Input::GetButton("Fire"), held);
+    }
+}
+
 TEST_F(InputMapping, MouseButtonsPositionMotionAndWheel) {
     Cursor::SetLocked(true);  // in play: the mouse aims
     devices->PollInput(h.input());
