@@ -104,16 +104,16 @@ void BuildSettings(Build& b) {
     // Each action: its name, two keyboard-and-mouse slots, two controller slots.
     constexpr float kName = 250, kKey = 240, kPad = 225, kActionsTop = 30, kActionStep = 54;
     constexpr float kKeyX[] = {kName, kName + kKey + 10}, kPadX[] = {kName + 2 * kKey + 25, kName + 2 * kKey + 25 + kPad + 10};
-    const ui::ButtonStyle slotStyle{ui::style::Secondary.color, 14, {.fontSize = 22, .color = Color::white(), .bold = true}};
+    const ui::ButtonStyle slotStyle{ui::style::Secondary.color, 14, {.fontSize = 18, .color = Color::white(), .bold = true}};
     GameObject* heads = ui::MakeRect(controls, "Heads", ui::Place::Center({0, 76}, {kRowWidth, 40}));
-    const ui::TextStyle head{.fontSize = 24, .color = {1, 1, 1, 0.7f}, .bold = true};
+    const ui::TextStyle head{.fontSize = 16, .color = {1, 1, 1, 0.7f}, .bold = true};
     ui::MakeLabel(heads, "Keyboard", "KEYBOARD AND MOUSE", ui::Place::Left({kKeyX[0], 0}, {2 * kKey + 10, 40}), head);
     ui::MakeLabel(heads, "Controller", "CONTROLLER", ui::Place::Left({kPadX[0], 0}, {2 * kPad + 10, 40}), head);
     const auto& actions = control_rebinding::Actions();
     for (size_t i = 0; i < actions.size(); ++i) {
         GameObject* row = ui::MakeRect(controls, actions[i].label, ui::Place::Center({0, kActionsTop - kActionStep * static_cast<float>(i)}, {kRowWidth, 50}));
         ui::MakeLabel(row, "Label", actions[i].label, ui::Place::Left({0, 0}, {kName - 10, 50}),
-                      {.fontSize = 28, .alignment = TextAnchor::MiddleLeft, .bold = true});
+                      {.fontSize = 20, .alignment = TextAnchor::MiddleLeft, .bold = true});
         SettingsScreen::ActionRow slots;
         for (int k = 0; k < 2; ++k) {
             slots.keys[static_cast<size_t>(k)] =
