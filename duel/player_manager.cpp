@@ -116,13 +116,20 @@ Routine PlayerManager::Polling() {
 
 // ---- the per-second update ----------------------------------------------------------------------
 
+// The turn line's backdrop goes with its text, and the line stays away while the result panel is
+// up, so no strip or stale turn shows over it.
+void PlayerManager::SetTurnLine(const std::string& text) {
+    SetText(UI->activePlayerText, text);
+    Show(UI->turnPanel, !text.empty() && !Showing(UI->endGamePanel));
+}
+
 void PlayerManager::UpdatePlayerData() {
     if (!UI) return;
     net::Room* room = Network::CurrentRoom();
     net::Player* me = Network::LocalPlayer();
     net::Player* opponent = Opponent();
     if (!room || !me || !opponent || room->PlayerCount() != 2) {
-        SetText(UI->activePlayerText, "WAITING ...");
+        SetTurnLine("WAITING ...");
         SetText(UI->EnemtScoreText, "waiting");
         Show(UI->waitingUI, true);
         return;
@@ -137,12 +144,12 @@ void PlayerManager::UpdatePlayerData() {
     const int opponentActive = ActiveOf(*opponent);
     isTurn = started && opponentActive == 0;
     if (opponentActive != 0) {
-        SetText(UI->activePlayerText, PlayerNameInput::Shown(opponent->NickName()) + "'s Turn");
+        SetTurnLine(PlayerNameInput::Shown(opponent->NickName()) + "'s Turn");
     } else if (isTurn) {
         PlaceWatchCamera(*opponent);
         me->SetCustomProperties({{kActive, 1}});
         if (bow) bow->StartTurn();
-        SetText(UI->activePlayerText, "Your Turn");
+        SetTurnLine("Your Turn");
     }
 
     SetText(UI->EnemtScoreText, std::to_string(theirs.GetInt(kScore)));
@@ -271,7 +278,7 @@ void PlayerManager::ResetArrows() {
 // ---- result, rematch, leaving --------------------------------------------------------------------
 
 Routine PlayerManager::DisplayResult(int local, int remote, int generation) {
-    if (UI) SetText(UI->activePlayerText, "");
+    if (UI) SetTurnLine("");
     co_await WaitForSeconds(3);
     // The last set is decided once its reset has reached this client: no shots counted and both
     // scores back at 0 (each player scores in every set, so a 0 is the reset's).
@@ -291,6 +298,7 @@ Routine PlayerManager::DisplayResult(int local, int remote, int generation) {
     const int mine = me->CustomProperties().GetInt(kRoundWins), theirs = opponent->CustomProperties().GetInt(kRoundWins);
     const bool won = mine > theirs, draw = mine == theirs;
     Show(UI->endGamePanel, true);
+    SetTurnLine("");
     Show(UI->drawUI, draw);
     Show(UI->wonUI, !draw && won);
     Show(UI->loseUI, !draw && !won);

@@ -58,6 +58,7 @@ public:
 
 private:
     void UpdatePlayerData();
+    void SetTurnLine(const std::string& text);
     void AlterTurn();
     void PlaceWatchCamera(const net::Player& opponent);
     engine::Routine Polling();

@@ -16,6 +16,7 @@ public:
     engine::Text* PlayerRoundsText = nullptr;
     engine::Text* EnemtRoundText = nullptr;
     engine::Text* activePlayerText = nullptr;
+    engine::GameObject* turnPanel = nullptr;  // the backdrop of activePlayerText, shown only with a text
     engine::Text* playerShots = nullptr;
     engine::Text* enemyShots = nullptr;
     engine::Button* LeaveBtn = nullptr;

@@ -70,6 +70,7 @@ Template HudTemplate() {
 
                 GameObject* turn = ui::MakePanel(hud, "Turn", ui::Place::Top(kTurnHeight, kTurnTop, 1000), {{0.08f, 0.10f, 0.13f, 0.7f}, 40});
                 ui->activePlayerText = ui::MakeLabel(turn, "Text", "WAITING ...", ui::Place::Fill(), {.fontSize = 46, .bold = true});
+                ui->turnPanel = turn;
 
                 ui->LeaveBtn = ui::MakeTextButton(hud, "Leave", "LEAVE", ui::Place::At({1, 0}, {-150, 70}, {240, 90}), nullptr,
                                                   ui::style::Secondary);

@@ -106,7 +106,7 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
     bool setsRoseInFlight = true, setsRose = false;
     int lastSets = 0, panelShows = 0, lastTurns = 0;
     std::vector<bool> firstShotsHere;  // at each set's first shot: whether it was this game's turn
-    bool panelShown = false, checkedReset = false;
+    bool panelShown = false, checkedReset = false, emptyTurnLineShown = false, turnLineBack = false;
     std::string resetProblem;
     std::FILE* child = nullptr;
     const bool done = StepUntil([&] {
@@ -135,6 +135,8 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
                 ++panelShows;
                 resultTexts.push_back(me->UI->resultText->text);
             }
+            if (shown && me->UI->turnPanel->activeSelf()) emptyTurnLineShown = true;
+            if (!shown && panelShows == 1 && me->UI->turnPanel->activeSelf()) turnLineBack = true;
             // Just after the rematch's reset: both tables at their start, one "Active" 1.
             if (!shown && panelShown && panelShows == 1) checkedReset = false;
             if (!shown && panelShows == 1 && !checkedReset && me->UI && Me()->CustomProperties().GetBool(duel::kRematch) == false &&
@@ -179,6 +181,8 @@ TEST_F(DuelTest, AMatchAndItsRematchAsTheRoomSeesThem) {
     EXPECT_EQ(firstShotsHere, std::vector<bool>(4, false)) << "the joiner opens every set of both matches";
     EXPECT_TRUE(checkedReset);
     EXPECT_EQ(resetProblem, "");
+    EXPECT_FALSE(emptyTurnLineShown) << "the turn line's backdrop goes with its text over the result panel";
+    EXPECT_TRUE(turnLineBack) << "and comes back with the rematch's turns";
     // The shots of a set read 1/2, then 2/2.
     const auto at = [&](const char* t) { return std::find(shotTexts.begin(), shotTexts.end(), t) - shotTexts.begin(); };
     EXPECT_LT(at("1/2"), at("2/2"));

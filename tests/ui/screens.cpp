@@ -260,6 +260,7 @@ PlayerUI& DuelHud(Harness& h) {
 void Result(Harness& h, GameObject* PlayerUI::*banner, const char* text) {
     PlayerUI& ui = DuelHud(h);
     ui.activePlayerText->SetText("");
+    ui.turnPanel->SetActive(false);  // as the game leaves it under the result
     ui.endGamePanel->SetActive(true);
     (ui.*banner)->SetActive(true);
     ui.resultText->SetText(text);
