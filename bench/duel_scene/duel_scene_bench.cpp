@@ -28,6 +28,7 @@
 #include "duel/player_manager.h"
 #include "duel/player_ui.h"
 #include "platform/net.h"
+#include "bench/forked_run.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
@@ -194,36 +195,6 @@ Result Run(const Config& c, int w, int h) {
     return r;
 }
 
-// Runs `body` in a child process and reads its result back.
-template <class F>
-Result Forked(F&& body) {
-    std::fflush(stdout);
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Result r = body();
-        const ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
-    Result r;
-    if (read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = Fail({}, "the run ended without a result");
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return r;
-}
-
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) out.push_back(item);
-    return out;
-}
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -247,7 +218,7 @@ int main(int argc, char** argv) {
         else if (a == "--repeat") c.repeat = std::clamp(std::atoi(next().c_str()), 1, 50);
         else if (a == "--runs") {
             c.runs.clear();
-            for (const std::string& s : Split(next())) {
+            for (const std::string& s : bench::Split(next())) {
                 const size_t x = s.find('x');
                 if (s == "headless") c.runs.emplace_back(0, 0);
                 else if (x != std::string::npos) c.runs.emplace_back(std::atoi(s.substr(0, x).c_str()), std::atoi(s.substr(x + 1).c_str()));
@@ -270,7 +241,7 @@ int main(int argc, char** argv) {
         std::vector<double> loads, medians, p95s, cpus;
         Result last;
         for (int k = 0; k < c.repeat; ++k) {
-            const Result r = Forked([&] { return Run(c, w, h); });
+            const Result r = bench::Forked<Result>([&] { return Run(c, w, h); }, Fail({}, "the run ended without a result"));
             if (!r.ok) {
                 std::printf("%s: failed: %s\n", name.c_str(), r.failure);
                 ++failures;

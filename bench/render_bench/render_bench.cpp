@@ -31,6 +31,7 @@
 #include "app/level_start.h"
 #include "platform/engine/app.h"
 #include "platform/quality.h"
+#include "bench/forked_run.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/clocks.h"
 #include "runtime/core/engine.h"
@@ -209,36 +210,6 @@ Result Game(const Config& c, int w, int h, engine::QualityPreset quality, const 
     return r;
 }
 
-// Runs `body` in a child process and reads its result back.
-template <class F>
-Result Forked(F&& body) {
-    std::fflush(stdout);  // the child must not print the parent's buffered lines again
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Result r = body();
-        const ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
-    Result r;
-    if (read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = {};
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return r;
-}
-
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) out.push_back(item);
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,10 +227,10 @@ int main(int argc, char** argv) {
         else if (a == "--warmup") c.warmup = std::max(0, std::stoi(next()));
         else if (a == "--screenshots") c.screenshots = next();
         else if (a == "--passes") c.passes = true;
-        else if (a == "--scenes") c.scenes = Split(next());
+        else if (a == "--scenes") c.scenes = bench::Split(next());
         else if (a == "--sizes") {
             c.sizes.clear();
-            for (const std::string& s : Split(next())) {
+            for (const std::string& s : bench::Split(next())) {
                 const size_t x = s.find('x');
                 if (x == std::string::npos) {
                     std::fprintf(stderr, "render_bench: --sizes takes WxH,WxH\n");
@@ -269,7 +240,7 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--qualities") {
             c.qualities.clear();
-            for (const std::string& s : Split(next())) {
+            for (const std::string& s : bench::Split(next())) {
                 const auto q = engine::Quality::Parse(s);
                 if (!q) {
                     std::fprintf(stderr, "render_bench: no quality preset \"%s\"\n", s.c_str());
@@ -287,8 +258,8 @@ int main(int argc, char** argv) {
     std::printf("render_bench: %d measured frames after %d, rasteriser threads %s\n", c.frames, c.warmup,
                 threads ? threads : "(default)");
     for (auto [w, h] : c.sizes) {
-        const Result clear = Forked([&] { return Floor(c, w, h, false); });
-        const Result quad = Forked([&] { return Floor(c, w, h, true); });
+        const Result clear = bench::Forked<Result>([&] { return Floor(c, w, h, false); }, Result{});
+        const Result quad = bench::Forked<Result>([&] { return Floor(c, w, h, true); }, Result{});
         if (!clear.ok || !quad.ok) {
             std::fprintf(stderr, "render_bench: cannot open a %dx%d window (no display? run under xvfb-run)\n", w, h);
             return 1;
@@ -303,7 +274,7 @@ int main(int argc, char** argv) {
                 const std::string shot = c.screenshots.empty() ? ""
                                                                : c.screenshots + "/" + scene + "-" + name + "-" + std::to_string(w) +
                                                                      "x" + std::to_string(h) + ".png";
-                const Result r = Forked([&] { return Game(c, w, h, q, scene, shot); });
+                const Result r = bench::Forked<Result>([&] { return Game(c, w, h, q, scene, shot); }, Result{});
                 if (!r.ok) {
                     std::printf("%dx%d %-6s %-4s: failed\n", w, h, name.c_str(), scene.c_str());
                     continue;
