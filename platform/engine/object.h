@@ -204,21 +204,38 @@ private:
 namespace detail {
 // Every live component in creation order (includes those on inactive objects).
 const std::vector<Component*>& LiveComponents();
+// Changes whenever a component joins or leaves LiveComponents().
+uint64_t LiveComponentsVersion();
 bool FindableComponent(const Component* c);
+
+// The live components that are a T, in creation order (inactive ones too). The type test runs over
+// every component only when one came or went, not on each of the many lookups a frame makes.
+template <class T>
+const std::vector<T*>& LiveComponentsOfType() {
+    static std::vector<T*> list;
+    static uint64_t version = 0;  // versions start at 1
+    if (const uint64_t now = LiveComponentsVersion(); version != now) {
+        list.clear();
+        for (Component* c : LiveComponents())
+            if (auto* t = dynamic_cast<T*>(c)) list.push_back(t);
+        version = now;
+    }
+    return list;
+}
 }  // namespace detail
 
 // The first component of type T on an object that is active in the hierarchy, in creation order.
 template <class T>
 T* FindObjectOfType() {
-    for (Component* c : detail::LiveComponents())
-        if (auto* t = dynamic_cast<T*>(c); t && detail::FindableComponent(c)) return t;
+    for (T* t : detail::LiveComponentsOfType<T>())
+        if (detail::FindableComponent(t)) return t;
     return nullptr;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    for (Component* c : detail::LiveComponents())
-        if (auto* t = dynamic_cast<T*>(c); t && detail::FindableComponent(c)) out.push_back(t);
+    for (T* t : detail::LiveComponentsOfType<T>())
+        if (detail::FindableComponent(t)) out.push_back(t);
     return out;
 }
 

@@ -132,6 +132,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 
 namespace detail {
 const std::vector<Component*>& LiveComponents() { return world().components(); }
+uint64_t LiveComponentsVersion() { return world().componentsVersion(); }
 bool FindableComponent(const Component* c) {
     return c->gameObject()->activeInHierarchy() && !c->gameObject()->destroying();
 }

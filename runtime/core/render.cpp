@@ -21,8 +21,8 @@ void RenderSettings::Reset() {
 }
 
 Camera* Camera::main() {
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+    for (Camera* c : detail::LiveComponentsOfType<Camera>())
+        if (c->enabled() && detail::FindableComponent(c) && c->gameObject()->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

@@ -26,8 +26,8 @@ void Visit(const GameObject& g, Vector2 screen, Vector2 point, GameObject*& top)
 
 UiHit HitTestUi(Vector2 screen, Vector2 point) {
     std::vector<Canvas*> canvases;
-    for (Component* c : detail::LiveComponents())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && detail::FindableComponent(c) && canvas->enabled()) {
+    for (Canvas* canvas : detail::LiveComponentsOfType<Canvas>())
+        if (detail::FindableComponent(canvas) && canvas->enabled()) {
             // Nested canvases are part of their parent's tree.
             bool nested = false;
             for (GameObject* p = canvas->gameObject()->parent(); p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>();

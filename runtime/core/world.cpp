@@ -10,7 +10,14 @@
 
 namespace engine {
 
-World::World() = default;
+namespace {
+uint64_t NextComponentsVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
+World::World() : componentsVersion_(NextComponentsVersion()) {}
 World::~World() { Clear(); }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
@@ -29,6 +36,7 @@ void World::Attach(GameObject& g, std::unique_ptr<Component> c) {
     raw->gameObject_ = &g;
     g.components_.push_back(std::move(c));
     components_.push_back(raw);
+    componentsVersion_ = NextComponentsVersion();
     if (dynamic_cast<AudioSource*>(raw) || dynamic_cast<Animation*>(raw) || dynamic_cast<Animator*>(raw))
         models_.push_back(raw);
     if (g.activeInHierarchy_) Activate(*raw);
@@ -269,7 +277,7 @@ void World::Compact() {
     std::replace_if(startQueue_.begin(), startQueue_.end(), dead, nullptr);
     std::replace_if(pendingActivation_.begin(), pendingActivation_.end(), dead, nullptr);
     std::erase_if(models_, dead);
-    std::erase_if(components_, [](Component* c) { return c->dead_; });
+    if (std::erase_if(components_, [](Component* c) { return c->dead_; }) > 0) componentsVersion_ = NextComponentsVersion();
     for (auto& o : objects_) {
         if (o->dead_) continue;
         auto& cs = o->components_;

@@ -1,6 +1,7 @@
 #pragma once
 // The loaded objects and the component lifecycle: activation, the start queue, per-frame hooks,
 // end-of-frame destroys and scene unloads.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Component*>& components() const { return components_; }
+    // Changes whenever a component joins or leaves components(); never repeats, across worlds too.
+    uint64_t componentsVersion() const { return componentsVersion_; }
     std::vector<GameObject*> Roots() const;
     size_t objectCount() const { return objects_.size(); }
 
@@ -70,6 +73,7 @@ private:
     std::vector<std::unique_ptr<Component>> graveyard_;
     int batchDepth_ = 0;
     bool needsCompact_ = false;
+    uint64_t componentsVersion_;
 };
 
 }  // namespace engine

@@ -140,9 +140,7 @@ void SdlAudioDevice::Sync(AudioSource& s, Voice& v) {
 void SdlAudioDevice::Render() {
     if (!open_) return;
     ++frame_;
-    for (Component* c : detail::LiveComponents()) {
-        auto* s = dynamic_cast<AudioSource*>(c);
-        if (!s) continue;
+    for (AudioSource* s : detail::LiveComponentsOfType<AudioSource>()) {
         Voice& v = voices_[s];
         if (v.source.get() != s) {
             // A new source, or a new one where a destroyed one used to be.

@@ -181,15 +181,12 @@ void SceneRenderer::Gather(Vector3 eye) {
     items_.clear();
     gathered_.clear();
     light_ = nullptr;
-    for (Component* c : detail::LiveComponents()) {
-        if (auto* light = dynamic_cast<Light*>(c)) {
-            // The brightest directional light lights the scene and casts its shadows.
-            if (light->type == Light::Type::Directional && Usable(light) && (!light_ || light->intensity > light_->intensity))
-                light_ = light;
-            continue;
-        }
-        auto* r = dynamic_cast<MeshRenderer*>(c);
-        if (!r || !r->mesh || !Usable(r)) continue;
+    // The brightest directional light lights the scene and casts its shadows.
+    for (Light* light : detail::LiveComponentsOfType<Light>())
+        if (light->type == Light::Type::Directional && Usable(light) && (!light_ || light->intensity > light_->intensity))
+            light_ = light;
+    for (MeshRenderer* r : detail::LiveComponentsOfType<MeshRenderer>()) {
+        if (!r->mesh || !Usable(r)) continue;
         const GpuMesh* gpu = cache_.MeshFor(r->mesh);
         if (!gpu || gpu->indexCount == 0) continue;
         const Material* m = r->material.get();
@@ -349,8 +346,8 @@ void SceneRenderer::Draw(const Batch& b) {
 
 void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
     cameras_.clear();
-    for (Component* c : detail::LiveComponents())
-        if (auto* cam = dynamic_cast<Camera*>(c); cam && Usable(cam)) cameras_.push_back(cam);
+    for (Camera* cam : detail::LiveComponentsOfType<Camera>())
+        if (Usable(cam)) cameras_.push_back(cam);
     std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     ++frame_;

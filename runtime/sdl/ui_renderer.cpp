@@ -217,8 +217,8 @@ void UiRenderer::Prepare(Vector2 size) {
     const unsigned long long uploads = cache_.textureUploads();
     screen_ = size;
     canvases_.clear();
-    for (Component* c : detail::LiveComponents())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->enabled() && detail::FindableComponent(c)) {
+    for (Canvas* canvas : detail::LiveComponentsOfType<Canvas>())
+        if (canvas->enabled() && detail::FindableComponent(canvas)) {
             bool nested = false;
             for (GameObject* p = canvas->gameObject()->parent(); p && !nested; p = p->parent()) nested = p->GetComponent<Canvas>();
             if (!nested) canvases_.push_back(canvas);

@@ -129,6 +129,24 @@ TEST_F(Lifecycle, FindersSeeOnlyActiveObjects) {
     EXPECT_EQ(GameObject::Find("UI/Panel/OK"), nullptr);
 }
 
+TEST_F(Lifecycle, TypeFindersFollowComponentsThatComeGoAndChangeScene) {
+    h.RegisterScene(0, "s", [&] { GameObject::Create("A")->AddComponent<Probe>(j, "a"); });
+    h.RegisterScene(1, "t", [&] { GameObject::Create("C")->AddComponent<Probe>(j, "c"); });
+    h.LoadScene(0);
+    ASSERT_EQ(FindObjectsOfType<Probe>().size(), 1u);  // the lookup the next ones must not go stale on
+    Probe* b = GameObject::Create("B")->AddComponent<Probe>(j, "b");
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 2u) << "a component added after a lookup is found";
+    EXPECT_EQ(FindObjectsOfType<Probe>().back(), b);
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 1u) << "a hidden object's component is not found";
+    Object::Destroy(GameObject::Find("A"));
+    h.Step();
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr) << "the destroyed one is gone, the other still hidden";
+    h.LoadScene(1);
+    ASSERT_EQ(FindObjectsOfType<Probe>().size(), 1u);
+    EXPECT_EQ(FindObjectOfType<Probe>()->gameObject()->name, "C");
+}
+
 TEST_F(Lifecycle, TemplatesWakeAfterTheyAreBuilt) {
     h.RegisterScene(0, "s", [] {});
     h.LoadScene(0);
