@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <random>
 #include <sstream>
 #include <thread>
 
+#include "runtime/net/enet_setup.h"
 #include "runtime/net/wire.h"
 #include "server/foreign_writes.h"
 #include "server/names.h"
@@ -21,6 +21,8 @@ using net::wire::Reader;
 using net::wire::Writer;
 
 namespace {
+
+constexpr int kSocketBufferBytes = 4 << 20;
 
 double Now() {
     using namespace std::chrono;
@@ -38,11 +40,6 @@ std::string PeerAddress(const ENetPeer* peer) {
     char ip[64] = "?";
     enet_address_get_host_ip(&peer->address, ip, sizeof ip);
     return std::string(ip) + ":" + std::to_string(peer->address.port);
-}
-
-void InitEnetOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { enet_initialize(); });
 }
 
 }  // namespace
@@ -101,7 +98,7 @@ void RoomServer::Log(const std::string& line) const {
 }
 
 bool RoomServer::Start(std::string& error) {
-    InitEnetOnce();
+    net::InitEnet();
     if (config_.redis.empty()) {
         directory_ = MakeMemoryDirectory(config_.ticketSeconds);
     } else {
@@ -130,6 +127,10 @@ bool RoomServer::Start(std::string& error) {
     }
     host_->maximumPacketSize = 64 * 1024;
     host_->maximumWaitingData = 1024 * 1024;
+    // ENet asks for 256 kB each way, a few hundred datagrams: a burst of connections or a slow
+    // pass would overflow it and drop datagrams. The kernel caps the ask at its own maximum.
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;

@@ -73,6 +73,24 @@ long RssKb(pid_t pid) {
     return 0;
 }
 
+// Datagrams the kernel dropped on a full receive buffer of the UDP socket bound to `port`.
+long long SocketDrops(int port) {
+    std::ifstream f("/proc/net/udp");
+    std::string line;
+    std::getline(f, line);  // the header
+    char want[8];
+    std::snprintf(want, sizeof want, ":%04X", port);
+    long long drops = 0;
+    while (std::getline(f, line)) {
+        std::istringstream in(line);
+        std::vector<std::string> fields;
+        for (std::string field; in >> field;) fields.push_back(field);
+        if (fields.size() >= 13 && fields[1].size() > 5 && fields[1].substr(fields[1].size() - 5) == want)
+            drops += std::atoll(fields[12].c_str());
+    }
+    return drops;
+}
+
 struct Shared {
     std::mutex mutex;
     std::vector<double> handoverMs;
@@ -347,11 +365,23 @@ int main(int argc, char** argv) {
         for (auto& b : bots) n += b->seated();
         return n;
     };
-    while (Now() - seatStart < 60 && seatedCount() < 2 * o.duels) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A lost bot leaves its partner waiting for good, so both count as done.
+    const auto settled = [&] {
+        int n = 0;
+        for (auto& b : bots) n += b->seated() + 2 * b->failed();
+        return n >= 2 * o.duels;
+    };
+    while (Now() - seatStart < 60 && !settled()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const double seatSeconds = Now() - seatStart;
     const int seatedBots = seatedCount();
     std::vector<long> seatedRss;
     for (pid_t pid : pids) seatedRss.push_back(RssKb(pid));
+    const auto serverDrops = [&] {
+        long long n = 0;
+        for (int port : ports) n += SocketDrops(port);
+        return n;
+    };
+    const long long seatDrops = serverDrops();
 
     // Play, measuring from the second second on (after every room has started its first turn).
     phase = 1;
@@ -377,6 +407,7 @@ int main(int argc, char** argv) {
         messages += Field(StatusOf(statusPorts[s]), "messages");
     }
     messages -= messages0;
+    const long long playDrops = serverDrops() - seatDrops;
     const long turns = shared.turns.load() - turns0;
     phase = 2;
     for (auto& t : threads) t.join();
@@ -403,6 +434,7 @@ int main(int argc, char** argv) {
                 coreShare > 0 ? duels / coreShare : 0.0);
     std::printf("turn hand-over delivery: %zu samples, p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", ms.size(), pct(0.50),
                 pct(0.99), ms.empty() ? 0.0 : ms.back());
+    std::printf("server sockets' receive-buffer drops: %lld while seating, %lld while playing\n", seatDrops, playDrops);
     std::printf("server memory: %.1f kB per room (two players each)\n", duels ? static_cast<double>(rssDelta) / duels : 0.0);
     for (auto& s : servers) s->Stop(SIGTERM);
     if (o.servers > 1) redis.Stop(SIGTERM);

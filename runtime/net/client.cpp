@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "runtime/core/log.h"
+#include "runtime/net/enet_setup.h"
 
 namespace net {
 
@@ -20,14 +21,9 @@ double Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void InitEnetOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { enet_initialize(); });
-}
-
 }  // namespace
 
-NetClient::NetClient() { InitEnetOnce(); }
+NetClient::NetClient() { InitEnet(); }
 
 NetClient::~NetClient() {
     stopService_ = true;
