@@ -6,7 +6,8 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render_bench
 //
 // Flags: --frames N (measured, default 300) --warmup N (default 420) --sizes 1280x720,1920x1080
-//        --qualities high,low --scenes menu,bow,gun --screenshots DIR (the last frame of each run)
+//        --qualities high,low --scenes menu,bow,gun (bow:N, gun:N: level index N, 0 for the first)
+//        --screenshots DIR (the last frame of each run)
 //        --passes (each pass's share of a frame: waits for the driver after each pass, so slower)
 // Every run is its own process (forked), so the resident memory it reports is that run's alone.
 // Game time advances 1/60 s a frame whatever the frame costs, so every run plays the same frames.
@@ -173,7 +174,11 @@ Result Game(const Config& c, int w, int h, engine::QualityPreset quality, const 
     for (auto& s : quiver::GameScenes()) engine.RegisterScene(s.buildIndex, s.name, s.build);
     const bool level = scene != "menu";
     if (level) {
-        const std::string error = quiver::app::PrepareLevelStart(scene == "bow" ? 0 : 1, 5, engine::Application::contentDirectory());
+        // "bow" and "gun" are index 5 of their mode.
+        const size_t colon = scene.find(':');
+        const int index = colon == std::string::npos ? 5 : std::atoi(scene.c_str() + colon + 1);
+        const std::string error = quiver::app::PrepareLevelStart(scene.rfind("bow", 0) == 0 ? 0 : 1, index,
+                                                                 engine::Application::contentDirectory());
         if (!error.empty()) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     }
     engine::WindowOptions wo;

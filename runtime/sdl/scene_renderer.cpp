@@ -564,6 +564,10 @@ void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
     const MeshProgram* programs = mesh_[shadowsThisFrame_ ? 1 : 0];
     const MeshProgram* current = nullptr;
     GLuint boundTexture = 0;
+    // A software rasteriser sets up a frame's triangles on this thread and fills them in on its
+    // own threads, by default only once the frame is handed over. Handing over every few thousand
+    // triangles lets its threads fill in the first ones while this thread sets up the rest.
+    GLsizei sinceFlush = 0;
     auto draw = [&](const Batch& b) {
         const MeshProgram* wanted = &programs[b.texture ? 1 : 0];
         if (wanted != current) {
@@ -578,6 +582,11 @@ void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
         ++stats.drawCalls;
         stats.instances += b.count;
         stats.triangles += b.indexCount / 3 * b.count;
+        sinceFlush += b.indexCount / 3 * b.count;
+        if (sinceFlush >= kTrianglesPerFlush) {
+            glFlush();
+            sinceFlush = 0;
+        }
     };
     if (transparent) {
         for (const Batch& b : batches_)

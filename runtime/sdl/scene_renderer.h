@@ -53,6 +53,8 @@ public:
 
     // Meshes at least this big (bounding radius, metres) are drawn at any distance: ground, houses.
     static constexpr float kLargeMesh = 6;
+    // Triangles drawn between hand-overs to the rasteriser (see DrawBatches).
+    static constexpr GLsizei kTrianglesPerFlush = 4000;
     // A caster that moved within this many frames is drawn over the cached shadow map each frame;
     // once still that long it joins the cache (which is drawn again once).
     static constexpr int kSettleFrames = 30;
