@@ -23,6 +23,8 @@ using net::wire::Writer;
 namespace {
 
 constexpr int kSocketBufferBytes = 4 << 20;
+constexpr enet_uint32 kPingIntervalMs = 2000;
+constexpr int kMaxRoundsPerPass = 256;
 
 double Now() {
     using namespace std::chrono;
@@ -88,6 +90,7 @@ RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)) {
 RoomServer::~RoomServer() {
     if (host_) {
         if (!shutDown_) Shutdown("server shutting down");
+        peers_.Release();
         enet_host_destroy(host_);
     }
 }
@@ -134,7 +137,9 @@ bool RoomServer::Start(std::string& error) {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
+    peers_.Attach(host_);
     if (!directory_->Open(config_.serverId, config_.advertiseHost, port_, error)) {
+        peers_.Release();
         enet_host_destroy(host_);
         host_ = nullptr;
         return false;
@@ -162,33 +167,35 @@ void RoomServer::Poll(int timeoutMs) {
     if (!host_ || shutDown_) return;
     ENetEvent ev;
     int r = enet_host_service(host_, &ev, static_cast<enet_uint32>(timeoutMs));
+    peers_.Grow();
     // ENet stops reading the socket when a connection opens or closes (that event comes back at
     // once), so only then is another round needed. Messages come through its queue after a full
-    // read, and a further round would only walk every peer slot twice more.
-    for (int round = 0; r > 0 && round < 256; ++round) {
+    // read, and a further round would only walk every peer slot twice more. A round's event is
+    // always handled before the pass ends: ENet hands out a connection's opening only once.
+    for (int round = 1; r > 0; ++round) {
         const bool cutShort = ev.type == ENET_EVENT_TYPE_CONNECT || ev.type == ENET_EVENT_TYPE_DISCONNECT;
         for (; r > 0; r = enet_host_check_events(host_, &ev)) Dispatch(ev);
-        if (!cutShort) break;
+        if (!cutShort || round == kMaxRoundsPerPass) break;
         r = enet_host_service(host_, &ev, 0);
+        peers_.Grow();
     }
     enet_host_flush(host_);
     Periodic();
 }
 
 void RoomServer::Dispatch(ENetEvent& ev) {
-    {
-        switch (ev.type) {
-            case ENET_EVENT_TYPE_CONNECT: OnConnect(ev.peer); break;
-            case ENET_EVENT_TYPE_RECEIVE:
-                if (auto it = clients_.find(ev.peer); it != clients_.end())
-                    OnReceive(*it->second, ev.packet->data, ev.packet->dataLength);
-                enet_packet_destroy(ev.packet);
-                break;
-            case ENET_EVENT_TYPE_DISCONNECT:
-                if (auto it = clients_.find(ev.peer); it != clients_.end()) OnDisconnect(*it->second);
-                break;
-            default: break;
-        }
+    // A peer's data is its Client from its connection until it is gone.
+    Client* c = static_cast<Client*>(ev.peer->data);
+    switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT: OnConnect(ev.peer); break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (c) OnReceive(*c, ev.packet->data, ev.packet->dataLength);
+            enet_packet_destroy(ev.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (c) OnDisconnect(*c);
+            break;
+        default: break;
     }
 }
 
@@ -197,7 +204,11 @@ void RoomServer::OnConnect(ENetPeer* peer) {
     c->peer = peer;
     c->address = PeerAddress(peer);
     c->bucket = TokenBucket(config_.rateLimit, Now());
+    peer->data = c.get();
     enet_peer_timeout(peer, 8, 3000, 8000);
+    // The client pings twice a second, which keeps the line checked both ways; the server's own
+    // pings only matter once a client has gone quiet, and then they find a dead one soon enough.
+    enet_peer_ping_interval(peer, kPingIntervalMs);
     clients_[peer] = std::move(c);
     stats_.players = static_cast<int>(clients_.size());
 }
@@ -205,6 +216,7 @@ void RoomServer::OnConnect(ENetPeer* peer) {
 void RoomServer::OnDisconnect(Client& c) {
     if (c.hello && !c.closing) Log("client " + c.address + " (" + c.nick + ") disconnected");
     Unseat(c, false);
+    c.peer->data = nullptr;
     clients_.erase(c.peer);
     stats_.players = static_cast<int>(clients_.size());
 }
@@ -483,6 +495,7 @@ void RoomServer::Periodic() {
         for (const auto& [id, room] : rooms_)
             hosted.push_back({id, room->version, room->maxPlayers, static_cast<int>(room->members.size())});
         directory_->Tick(hosted);
+        peers_.Trim();
     }
     if (now - lastStatus_ >= config_.statusIntervalSeconds) Log(StatusLine());
 }
@@ -526,10 +539,16 @@ void RoomServer::Shutdown(const std::string& reason) {
     ENetEvent ev;
     while (!clients_.empty() && Now() < until) {
         if (enet_host_service(host_, &ev, 10) <= 0) continue;
-        if (ev.type == ENET_EVENT_TYPE_DISCONNECT) clients_.erase(ev.peer);
+        if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+            ev.peer->data = nullptr;
+            clients_.erase(ev.peer);
+        }
         else if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
     }
-    for (auto& [peer, c] : clients_) enet_peer_disconnect_now(peer, 0);
+    for (auto& [peer, c] : clients_) {
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+    }
     enet_host_flush(host_);
     clients_.clear();
     rooms_.clear();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/directory.h"
+#include "server/peer_window.h"
 #include "server/rate_limit.h"
 
 typedef struct _ENetHost ENetHost;
@@ -110,6 +111,7 @@ private:
     ServerConfig config_;
     ServerStats stats_;
     ENetHost* host_ = nullptr;
+    PeerWindow peers_;
     int port_ = 0;
     std::unique_ptr<RoomDirectory> directory_;
     std::map<ENetPeer*, std::unique_ptr<Client>> clients_;

@@ -127,7 +127,8 @@ public:
             Write(other, {{"Active", 1}});
         }
         if (now >= nextPoll_) {  // the per-second poll: adopt the turn when the other's "Active" is 0
-            nextPoll_ += 1.0;
+            // Polls missed while seating are skipped, not made up in a burst.
+            while (nextPoll_ <= now) nextPoll_ += 1.0;
             if (other->CustomProperties().GetInt("Active", 1) == 0 && (started_ || other->CustomProperties().Has("Active"))) {
                 Write(me, {{"Active", 1}});
                 if (phase_ == Phase::Idle) {
