@@ -40,12 +40,15 @@ QualityPreset Chosen() {
 }  // namespace
 
 QualitySettings Quality::For(QualityPreset preset) {
-    // One row a preset, from Low to Ultra; Auto starts on High's.
+    // One row a preset, from Low to Ultra; Auto starts on High's. Each row costs less than the one
+    // above it: on a software rasteriser a full-window post pass (the edge filter, or scaling up a
+    // smaller frame) costs about what it saves, so only Low, whose frame is a quarter of the
+    // pixels, pays for one below Ultra.
     using AA = AntiAliasing;
     static constexpr QualitySettings kRows[] = {
         // scale, anti-aliasing, shadows, map, distance, soft, scenery, draw distance, dust, particles
         {0.5f, AA::None, false, 1024, 30, false, 0.4f, 90, false, 0.35f},        // Low
-        {0.75f, AA::EdgeFilter, true, 1024, 40, false, 0.7f, 140, true, 0.6f},   // Medium
+        {1, AA::None, true, 1024, 40, false, 0.7f, 140, true, 0.6f},             // Medium: drawn straight
         {1, AA::None, true, 1024, 50, true, 1, 220, true, 1},                    // High: drawn straight
         {1, AA::Multisample, true, 2048, 70, true, 1, 1000, true, 1},            // Ultra
     };

@@ -109,6 +109,15 @@ struct SweepAll final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms (about 4 MB) from the
+// start; a level touches a few hundred at most, and Bullet allocates beyond a pool when it runs out.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::Current() { return g_world; }
@@ -128,7 +137,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
