@@ -20,35 +20,21 @@
 #include "runtime/core/settings_file.h"
 #include "runtime/sdl/input_devices.h"
 #include "tests/progression/menu_fixture.h"
+#include "tests/support/content_file.h"
+#include "tests/support/sdl_events.h"
 
 using namespace engine;
 using namespace quiver;
 namespace fs = std::filesystem;
+using testing_support::ContentFile;
+using testing_support::Key;
+using testing_support::PadButton;
 
 namespace {
 
 constexpr const char* kPage = "MenuCanvas/Settings/Box/Controls/";
+constexpr SDL_JoystickID kPad = 3;
 
-std::string ContentFile(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/content/" + name;
-}
-
-SDL_Event Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    return e;
-}
-SDL_Event PadButton(SDL_GameControllerButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = 3;
-    e.cbutton.button = static_cast<Uint8>(button);
-    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
 
 class ControlsRebinding : public menu_tests::MenuFixture {
 protected:
@@ -154,12 +140,12 @@ TEST_F(ControlsRebinding, AKeyPressedForASlotTakesItsPlaceAndFiresTheAction) {
     devices->HandleEvent(Key(SDL_SCANCODE_G, true));  // not a controller's: still listening
     h->Step();
     EXPECT_EQ(Slot("ZOOM", "Pad1"), "PRESS A BUTTON");
-    devices->HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
+    devices->HandleEvent(PadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
     h->Step();
-    devices->HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false));
+    devices->HandleEvent(PadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false));
     h->Step();
     EXPECT_EQ(Slot("ZOOM", "Pad1"), "RIGHT BUMPER");
-    devices->HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
+    devices->HandleEvent(PadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
     h->Step();
     EXPECT_TRUE(Input::GetButton("Zoom"));
 }

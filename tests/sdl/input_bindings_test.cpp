@@ -6,15 +6,12 @@
 #include <SDL.h>
 
 #include "runtime/sdl/input_bindings.h"
+#include "tests/support/content_file.h"
 
 using namespace engine;
+using testing_support::ContentFile;
 
 namespace {
-
-std::string ContentFile(const char* name) {
-    std::string here = __FILE__;  // tests/sdl/<this file>
-    return here.substr(0, here.rfind("/tests/")) + "/content/" + name;
-}
 
 TEST(InputBindings, ShippedFileBindsEveryNameTheGameReads) {
     InputBindings b;

@@ -9,41 +9,26 @@
 #include "platform/engine/settings.h"
 #include "platform/touch.h"
 #include "runtime/sdl/input_devices.h"
+#include "tests/support/content_file.h"
 #include "tests/support/harness.h"
+#include "tests/support/sdl_events.h"
 
 using namespace engine;
+using testing_support::ContentFile;
+using testing_support::Key;
+using testing_support::PadButton;
 
 namespace {
 
 // Mouse motion per count, as content/input.json binds it.
 constexpr float kMouseScale = 0.01375f;
 
-std::string ContentFile(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/content/" + name;
-}
-
-SDL_Event Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    return e;
-}
 SDL_Event PadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERAXISMOTION;
     e.caxis.which = pad;
     e.caxis.axis = static_cast<Uint8>(axis);
     e.caxis.value = value;
-    return e;
-}
-SDL_Event PadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = pad;
-    e.cbutton.button = static_cast<Uint8>(button);
-    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
     return e;
 }
 SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {  // x, y: 0..1 from the top left
