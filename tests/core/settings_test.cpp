@@ -12,6 +12,7 @@
 #include "runtime/core/log.h"
 #include "runtime/core/settings_file.h"
 #include "tests/support/harness.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("quiver-settings-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() { fs::create_directories(path); }
+    fs::path path = testing_support::ScratchDirectory("settings");
     ~TempDir() { fs::remove_all(path); }
 };
 

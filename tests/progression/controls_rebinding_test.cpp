@@ -21,6 +21,7 @@
 #include "runtime/sdl/input_devices.h"
 #include "tests/progression/menu_fixture.h"
 #include "tests/support/content_file.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/sdl_events.h"
 
 using namespace engine;
@@ -39,10 +40,7 @@ constexpr SDL_JoystickID kPad = 3;
 class ControlsRebinding : public menu_tests::MenuFixture {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quiver-rebinding-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testing_support::ScratchDirectory("rebinding");
         Restart();
     }
     void TearDown() override {

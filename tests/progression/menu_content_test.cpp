@@ -15,6 +15,7 @@
 #include "scenes/menu_scene.h"
 #include "store/constants.h"
 #include "tests/support/harness.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace quiver;
 namespace fs = std::filesystem;
@@ -26,10 +27,7 @@ namespace {
 class ContentCopy : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("quiver-menu-content-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testing_support::ScratchDirectory("menu-content");
         for (const char* f : files) fs::copy_file(fs::path(GameContentDirectory()) / f, dir / f);
         fs::copy(fs::path(GameContentDirectory()) / "levels", dir / "levels");
     }

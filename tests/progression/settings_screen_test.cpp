@@ -15,6 +15,7 @@
 #include "runtime/core/log.h"
 #include "runtime/core/settings_file.h"
 #include "tests/progression/menu_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace engine;
 using namespace quiver;
@@ -28,10 +29,7 @@ constexpr const char* kControls = "MenuCanvas/Settings/Box/Controls/";
 class SettingsScreen_ : public menu_tests::MenuFixture {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quiver-settings-screen-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testing_support::ScratchDirectory("settings-screen");
         Restart();
     }
     void TearDown() override {

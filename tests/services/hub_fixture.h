@@ -23,6 +23,7 @@
 #include "runtime/core/log.h"
 #include "services/cs_utility.h"
 #include "tests/support/harness.h"
+#include "tests/support/scratch_directory.h"
 
 namespace services_test {
 
@@ -58,10 +59,7 @@ inline ads::HouseContent Units(double fill = 1, double latency = 0.1) {
 class HubFixture : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("quiver-services-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testing_support::ScratchDirectory("services");
         Log::SetSink([this](LogLevel level, std::string_view line) {
             if (level != LogLevel::Debug) lines.emplace_back(line);
         });
