@@ -33,6 +33,15 @@ protected:
         return p;
     }
     static std::optional<double> Member(const char* name) { return PlayerSettings::GetNumber(name); }
+    // The player's own window: 640x480 at (20, 20), its placement kept in the settings.
+    static WindowOptions PlayersWindow() {
+        WindowOptions o;
+        o.width = 640;
+        o.height = 480;
+        o.position = window_settings::Position{20, 20};
+        o.keepPlacement = true;
+        return o;
+    }
 
     testing_support::Harness h;
     std::unique_ptr<WindowedRuntime> window;
@@ -71,12 +80,7 @@ TEST_F(WindowPlacement, TheWindowOpensWhereItWasLeftOrCentredWhenThatIsOffEveryS
 }
 
 TEST_F(WindowPlacement, ScreenChangesTheWindowAtOnceAndThePlayersWindowKeepsItsPlacement) {
-    WindowOptions o;
-    o.width = 640;
-    o.height = 480;
-    o.position = window_settings::Position{20, 20};
-    o.keepPlacement = true;
-    ASSERT_TRUE(Open(o));
+    ASSERT_TRUE(Open(PlayersWindow()));
     Screen::SetWindowSize({800, 600});
     h.Step(2);
     EXPECT_EQ(Screen::windowSize(), (Resolution{800, 600}));
@@ -111,12 +115,7 @@ TEST_F(WindowPlacement, ScreenChangesTheWindowAtOnceAndThePlayersWindowKeepsItsP
 }
 
 TEST_F(WindowPlacement, AMovedOrResizedWindowIsKeptOnceItRestsBeforeTheGameCloses) {
-    WindowOptions o;
-    o.width = 640;
-    o.height = 480;
-    o.position = window_settings::Position{20, 20};
-    o.keepPlacement = true;
-    ASSERT_TRUE(Open(o));
+    ASSERT_TRUE(Open(PlayersWindow()));
     h.Step(2);
     SDL_SetWindowPosition(SDL_GL_GetCurrentWindow(), 120, 70);
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 700, 500);
