@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ struct Config {
 // What a run sends back to the parent through its pipe.
 struct Result {
     bool ok = false;
-    double median = 0, p95 = 0, cpuPerFrame = 0;
+    double median = 0, p95 = 0, cpuPerFrame = 0, mainCpuPerFrame = 0;
     long long overBudget = 0;
     int drawCalls = 0, shadowDrawCalls = 0, triangles = 0, sceneWidth = 0, sceneHeight = 0;
     long residentMb = 0;
@@ -72,13 +73,20 @@ double CpuMs() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+// CPU time of the calling thread alone: the game's, which also sets up every triangle.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Times `frames` calls of `frame` after `warmup` unmeasured ones.
 template <class F, class G = void (*)()>
 void Measure(const Config& c, Result& r, F&& frame, G&& measuring = [] {}) {
     for (int i = 0; i < c.warmup; ++i) frame();
     measuring();
     engine::FrameStatistics stats;
-    const double cpu0 = CpuMs();
+    const double cpu0 = CpuMs(), main0 = ThreadCpuMs();
     auto last = std::chrono::steady_clock::now();
     for (int i = 0; i < c.frames; ++i) {
         frame();
@@ -87,6 +95,7 @@ void Measure(const Config& c, Result& r, F&& frame, G&& measuring = [] {}) {
         last = now;
     }
     r.cpuPerFrame = (CpuMs() - cpu0) / c.frames;
+    r.mainCpuPerFrame = (ThreadCpuMs() - main0) / c.frames;
     r.median = stats.MedianMs();
     r.p95 = stats.P95Ms();
     r.overBudget = stats.framesOverBudget();
@@ -270,8 +279,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%dx%d floor: clear and present median %.2f ms (p95 %.2f, cpu %.1f ms/frame); "
-                    "textured quad median %.2f ms (p95 %.2f, cpu %.1f ms/frame); resident %ld and %ld MB\n",
-                    w, h, clear.median, clear.p95, clear.cpuPerFrame, quad.median, quad.p95, quad.cpuPerFrame, clear.residentMb,
+                    "textured quad median %.2f ms (p95 %.2f, cpu %.1f ms/frame, game thread %.2f ms); resident %ld and %ld MB\n",
+                    w, h, clear.median, clear.p95, clear.cpuPerFrame, quad.median, quad.p95, quad.cpuPerFrame, quad.mainCpuPerFrame, clear.residentMb,
                     quad.residentMb);
         for (engine::QualityPreset q : c.qualities)
             for (const std::string& scene : c.scenes) {
@@ -287,9 +296,9 @@ int main(int argc, char** argv) {
                 char gpu[32] = "n/a";
                 if (r.gpuMs >= 0) std::snprintf(gpu, sizeof gpu, "%.1f ms", r.gpuMs);
                 std::printf("%dx%d %-6s %-4s: median %6.2f ms (%.2fx quad, %.2fx clear), p95 %6.2f ms, over 16.7 ms %lld/%d, "
-                            "cpu %.1f ms/frame (%.2fx quad); 3D %dx%d, draws %d (shadow %d), triangles %d, gpu %s, resident %ld MB\n",
+                            "cpu %.1f ms/frame (%.2fx quad, game thread %.2f ms); 3D %dx%d, draws %d (shadow %d), triangles %d, gpu %s, resident %ld MB\n",
                             w, h, name.c_str(), scene.c_str(), r.median, r.median / quad.median, r.median / clear.median, r.p95,
-                            r.overBudget, c.frames, r.cpuPerFrame, r.cpuPerFrame / quad.cpuPerFrame, r.sceneWidth, r.sceneHeight,
+                            r.overBudget, c.frames, r.cpuPerFrame, r.cpuPerFrame / quad.cpuPerFrame, r.mainCpuPerFrame, r.sceneWidth, r.sceneHeight,
                             r.drawCalls, r.shadowDrawCalls, r.triangles, gpu, r.residentMb);
                 if (c.passes) std::printf("    passes: %s\n", r.passes);
                 std::fflush(stdout);

@@ -1,5 +1,7 @@
 #include "runtime/sdl/gpu_cache.h"
 
+#include "runtime/sdl/mesh_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,16 +10,6 @@
 namespace engine::gl {
 
 namespace {
-
-// Interleaved vertex: position, normal, colour (bytes), uv.
-struct Vertex {
-    float position[3];
-    float normal[3];
-    uint8_t color[4];
-    float uv[2];
-};
-
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -135,26 +127,19 @@ void GpuCache::Upload(GpuMesh& gpu, const engine::Mesh& mesh) {
         glBindVertexArray(gpu.vao);
     }
     const size_t n = mesh.vertices.size();
-    std::vector<Vertex> vertices;
+    std::vector<Vertex> vertices = Interleave(mesh);
     std::vector<uint32_t> indices;
     float radius2 = 0;
     for (const Vector3& p : mesh.vertices) radius2 = std::max(radius2, p.sqrMagnitude());
-    auto vertexAt = [&](size_t i) {
-        const Vector3 p = mesh.vertices[i];
-        const Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
-        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-        const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
-        return Vertex{{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {uv.x, uv.y}};
-    };
-    // Every vertex keeps its own normal: faceted meshes carry their face's at each corner, which
-    // lets the shader light them per vertex.
-    vertices.reserve(n);
-    for (size_t i = 0; i < n; ++i) vertices.push_back(vertexAt(i));
     // Indices beyond the vertex list would read garbage; drop such triangles.
     indices.reserve(mesh.indices.size());
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
             indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    // Faceted meshes carry their face's normal at each corner; they are drawn with the face's
+    // light taken from one corner, so corners in the same place can be one vertex.
+    gpu.faceted = IsFaceted(vertices, indices);
+    if (gpu.faceted) ShareFacetedCorners(vertices, indices);
     gpu.chunks.clear();
     if (indices.size() / 3 > kChunkTriangles) gpu.chunks = SplitIntoChunks(vertices, indices, kTrianglesPerChunk);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);

@@ -39,6 +39,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     GLsizei vertexCount = 0;
     float radius = 0;  // of the bounding sphere around the mesh origin
+    bool faceted = false;  // lit per face: drawn with the face's light taken from its last corner
     std::vector<MeshChunk> chunks;  // empty: drawn whole (meshes under kChunkTriangles)
     uint64_t version = 0;
     std::weak_ptr<const Mesh> source;

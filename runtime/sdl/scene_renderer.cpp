@@ -68,9 +68,10 @@ SceneRenderer::~SceneRenderer() {
     if (shadowHard_) glDeleteSamplers(1, &shadowHard_);
 }
 
-bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, int textured, std::string& error) {
+bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, int textured, int faceted, std::string& error) {
     Program& p = m.program;
-    const std::string defines = "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + std::to_string(textured) + "\n";
+    const std::string defines = "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + std::to_string(textured) +
+                                "\n#define FACETED " + std::to_string(faceted) + "\n";
     if (!p.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, defines)) return false;
     m.viewProjection = p.Uniform("uViewProjection");
     m.texture = p.Uniform("uTexture");
@@ -92,7 +93,10 @@ bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, int textured, 
 bool SceneRenderer::Init(std::string& error) {
     for (int shadows = 0; shadows < 2; ++shadows)
         for (int textured = 0; textured < 2; ++textured)
-            if (!BuildMeshProgram(mesh_[shadows][textured], shadows, textured, error)) return false;
+            for (int faceted = 0; faceted < 2; ++faceted)
+                if (!BuildMeshProgram(mesh_[shadows][textured][faceted], shadows, textured, faceted, error)) return false;
+    // Flat outputs come from a triangle's last corner (what faceted meshes are laid out for).
+    glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!sky_.Init(error)) return false;
     shadowLvp_ = shadow_.Uniform("uLightViewProjection");
@@ -511,19 +515,20 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
         const float li = light_ ? light_->intensity : 0.f;
         const Color amb = RenderSettings::ambientLight;
         const Color fc = RenderSettings::fogColor;
-        for (const MeshProgram& m : mesh_[shadowsThisFrame_ ? 1 : 0]) {
-            m.program.Use();
-            glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-            glUniformMatrix4fv(m.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
-            glUniform3f(m.lightDirection, lightDir.x, lightDir.y, lightDir.z);
-            glUniform3f(m.lightColor, lc.r * li, lc.g * li, lc.b * li);
-            glUniform3f(m.ambient, amb.r, amb.g, amb.b);
-            glUniform3f(m.cameraPosition, eye.x, eye.y, eye.z);
-            glUniform4f(m.fogColor, fc.r, fc.g, fc.b, 1);
-            glUniform4f(m.fog, RenderSettings::fog ? FogModeIndex(RenderSettings::fogMode) : 0.f,
-                        std::max(0.f, RenderSettings::fogDensity), 0, 0);
-            glUniform4f(m.shadow, 0, light_ ? Mathf::Clamp01(light_->shadowStrength) : 0.f, 0, shadowNormalOffset_);
-        }
+        for (const auto& byFacets : mesh_[shadowsThisFrame_ ? 1 : 0])
+            for (const MeshProgram& m : byFacets) {
+                m.program.Use();
+                glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+                glUniformMatrix4fv(m.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
+                glUniform3f(m.lightDirection, lightDir.x, lightDir.y, lightDir.z);
+                glUniform3f(m.lightColor, lc.r * li, lc.g * li, lc.b * li);
+                glUniform3f(m.ambient, amb.r, amb.g, amb.b);
+                glUniform3f(m.cameraPosition, eye.x, eye.y, eye.z);
+                glUniform4f(m.fogColor, fc.r, fc.g, fc.b, 1);
+                glUniform4f(m.fog, RenderSettings::fog ? FogModeIndex(RenderSettings::fogMode) : 0.f,
+                            std::max(0.f, RenderSettings::fogDensity), 0, 0);
+                glUniform4f(m.shadow, 0, light_ ? Mathf::Clamp01(light_->shadowStrength) : 0.f, 0, shadowNormalOffset_);
+            }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, sampledMap_);
         const bool hard = !options_.softShadows || (light_ && light_->shadows == LightShadows::Hard);
@@ -559,9 +564,10 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
 }
 
 void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
-    // Untextured batches (most of them: the art is vertex-coloured) use the program that reads no
-    // texture. Opaque ones go in two runs, one per program; transparent ones keep their order.
-    const MeshProgram* programs = mesh_[shadowsThisFrame_ ? 1 : 0];
+    // Untextured batches (most of them: the art is vertex-coloured) use a program that reads no
+    // texture, faceted ones one that lights each face from one corner. Opaque ones go in one run
+    // per program; transparent ones keep their order.
+    const auto& programs = mesh_[shadowsThisFrame_ ? 1 : 0];
     const MeshProgram* current = nullptr;
     GLuint boundTexture = 0;
     // A software rasteriser sets up a frame's triangles on this thread and fills them in on its
@@ -569,7 +575,7 @@ void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
     // triangles lets its threads fill in the first ones while this thread sets up the rest.
     GLsizei sinceFlush = 0;
     auto draw = [&](const Batch& b) {
-        const MeshProgram* wanted = &programs[b.texture ? 1 : 0];
+        const MeshProgram* wanted = &programs[b.texture ? 1 : 0][b.mesh->faceted ? 1 : 0];
         if (wanted != current) {
             wanted->program.Use();
             current = wanted;
@@ -594,8 +600,9 @@ void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
         return;
     }
     for (bool textured : {false, true})
-        for (const Batch& b : batches_)
-            if (!b.transparent && (b.texture != 0) == textured) draw(b);
+        for (bool faceted : {true, false})
+            for (const Batch& b : batches_)
+                if (!b.transparent && (b.texture != 0) == textured && b.mesh->faceted == faceted) draw(b);
 }
 
 }  // namespace engine::gl

@@ -131,12 +131,12 @@ private:
         GLint viewProjection, texture, shadowMap, lightViewProjection, lightDirection, lightColor, ambient, cameraPosition,
             fogColor, fog, shadow;
     };
-    bool BuildMeshProgram(MeshProgram& p, int shadows, int textured, std::string& error);
+    bool BuildMeshProgram(MeshProgram& p, int shadows, int textured, int faceted, std::string& error);
     void DrawSky(const Camera& camera, const float* viewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats);
 
     SceneRendererOptions options_;
     GpuCache cache_;
-    MeshProgram mesh_[2][2];  // [without, with a shadow map][untextured, textured]
+    MeshProgram mesh_[2][2][2];  // [without, with a shadow map][untextured, textured][smooth, faceted]
     Program shadow_;
     SkyDome sky_;
     GLuint instanceBuffer_ = 0;

@@ -27,20 +27,28 @@ uniform vec4 uFog;     // mode (0 off, 1 linear, 2 exp, 3 exp2), density, unused
 
 uniform vec4 uFogColor;
 
-// TEXTURED 0: the colour each vertex ends with, fog included, apart from the part a shadow takes:
-// the pixel only adds the two. TEXTURED 1: the light, the fog and the colour, for the texel.
-out vec4 vAmbient;     // light that no shadow takes away (all of it for unlit surfaces); a: alpha
-out vec3 vDirect;      // the sun's light where nothing shadows it
-out vec3 vShadowCoord;
+// FACETED 1: the face's light is taken from its last corner (the corners are shared with other
+// faces); the rest is interpolated as usual.
+#if FACETED != 0
+#define FACE flat
+#else
+#define FACE
+#endif
+
+// TEXTURED 0: the colour each vertex ends with apart from fog and the part a shadow takes: the pixel
+// adds the two and lays the fog over them. TEXTURED 1: the light and the colour, for the texel.
+FACE out vec4 vAmbient;     // light that no shadow takes away (all of it for unlit surfaces); a: alpha
+FACE out vec3 vDirect;      // the sun's light where nothing shadows it
+out vec3 vShadowCoord;      // where the surface lies in the shadow map
+FACE out vec3 vShadowOffset;  // plus this, along the face's normal, so lit faces do not shadow themselves
+out float vFog;             // how much of the surface's own colour survives the fog (1: all)
 #if TEXTURED != 0
-out float vFog;        // how much of the surface's own colour survives the fog (1: all)
-out vec4 vColor;
+FACE out vec4 vColor;
 out vec2 vUv;
 #endif
 
-// Lighting and fog per vertex: faceted meshes carry their face's normal at each of its vertices,
-// so their faces light exactly as per pixel, and the smooth ones are low-poly and diffuse only.
-// Only the shadow is looked up per pixel.
+// Lighting per vertex: faceted meshes light each face from one corner, exactly as per pixel, and the
+// smooth ones are low-poly and diffuse only. Only the shadow is looked up per pixel.
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -57,8 +65,9 @@ void main() {
     vec3 still = lit ? ambient + direct * (1.0 - iParams.y) : vec3(1.0);
     vec3 shadowed = lit ? direct * iParams.y : vec3(0.0);
     vec4 color = aColor * iTint;
-    // Water and ice: the sky's tint at low angles and the sun's glint.
     vec3 glint = vec3(0.0);
+#if FACETED == 0
+    // Water and ice (smooth sheets): the sky's tint at low angles and the sun's glint.
     if (lit && iParams.z > 0.0) {
         vec3 toEye = normalize(uCameraPosition - world.xyz);
         float facing = max(dot(n, toEye), 0.0);
@@ -66,43 +75,45 @@ void main() {
         color.rgb = mix(color.rgb, min(uAmbient * 1.5, vec3(1.0)), grazing * iParams.z * 0.6);
         glint = uLightColor * pow(max(dot(n, normalize(toEye - uLightDirection)), 0.0), 60.0) * iParams.z;
     }
-    // Fog changes slowly with distance, and the low-poly faces are small against it.
-    float d = length(world.xyz - uCameraPosition);
-    float fog = uFog.x < 0.5 ? 1.0
-              : uFog.x < 1.5 ? clamp(1.0 - d * uFog.y, 0.0, 1.0)
-              : uFog.x < 2.5 ? exp(-uFog.y * d)
-              : exp(-(uFog.y * d) * (uFog.y * d));
+#endif
+    // Fog changes slowly with distance: per vertex, one exponential whichever the mode.
+    float k = uFog.y * length(world.xyz - uCameraPosition);
+    vFog = uFog.x < 0.5 ? 1.0 : uFog.x < 1.5 ? clamp(1.0 - k, 0.0, 1.0) : exp2(-1.4426950 * (uFog.x < 2.5 ? k : k * k));
 #if TEXTURED != 0
     vAmbient = vec4(still, 1.0);
     vDirect = shadowed;
     vColor = color;
-    vFog = fog;
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
 #else
     vec3 albedo = color.rgb * color.a;  // premultiplied
-    vAmbient = vec4(albedo * still * fog + uFogColor.rgb * color.a * (1.0 - fog), color.a);
-    vDirect = (albedo * shadowed + glint * color.a * iParams.y) * fog;
-    vAmbient.rgb += glint * color.a * (1.0 - iParams.y) * fog;
+    vAmbient = vec4(albedo * still + glint * color.a * (1.0 - iParams.y), color.a);
+    vDirect = albedo * shadowed + glint * color.a * iParams.y;
 #endif
 #if SHADOWS != 0
-    // The light's projection is orthographic, so its coordinates interpolate exactly. Offsetting
-    // along the normal keeps lit faces from shadowing themselves.
-    vec4 s = uLightViewProjection * vec4(world.xyz + n * uShadow.w, 1.0);
-    vShadowCoord = s.xyz * 0.5 + 0.5;
+    // The light's projection is orthographic: its coordinates and the offset interpolate exactly.
+    vShadowCoord = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vShadowOffset = mat3(uLightViewProjection) * n * (uShadow.w * 0.5);
 #else
     vShadowCoord = vec3(0.0);
+    vShadowOffset = vec3(0.0);
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec4 vAmbient;
-in vec3 vDirect;
+#if FACETED != 0
+#define FACE flat
+#else
+#define FACE
+#endif
+FACE in vec4 vAmbient;
+FACE in vec3 vDirect;
 in vec3 vShadowCoord;
-#if TEXTURED != 0
+FACE in vec3 vShadowOffset;
 in float vFog;
-in vec4 vColor;
+#if TEXTURED != 0
+FACE in vec4 vColor;
 in vec2 vUv;
 #endif
 
@@ -120,7 +131,7 @@ float ShadowFactor() {
 #if SHADOWS == 0
     return 1.0;
 #else
-    vec3 c = vShadowCoord;
+    vec3 c = vShadowCoord + vShadowOffset;
     float lit = textureLod(uShadowMap, c, 0.0);
     // Outside the map nothing is shadowed (branch-free: cheaper on software rasterisers).
     vec3 inside = step(vec3(0.0), c) * step(c, vec3(1.0));
@@ -136,7 +147,7 @@ void main() {
     fragColor = vec4(mix(uFogColor.rgb * albedo.a, color, vFog), albedo.a);
 #else
     // The vertex colours alone (most meshes): no texture read, the rest done per vertex.
-    fragColor = vec4(vAmbient.rgb + vDirect * ShadowFactor(), vAmbient.a);
+    fragColor = vec4(mix(uFogColor.rgb * vAmbient.a, vAmbient.rgb + vDirect * ShadowFactor(), vFog), vAmbient.a);
 #endif
 }
 )";
