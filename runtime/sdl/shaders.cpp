@@ -39,9 +39,11 @@ uniform vec4 uFogColor;
 // adds the two and lays the fog over them. TEXTURED 1: the light and the colour, for the texel.
 FACE out vec4 vAmbient;     // light that no shadow takes away (all of it for unlit surfaces); a: alpha
 FACE out vec3 vDirect;      // the sun's light where nothing shadows it
-out vec3 vShadowCoord;      // where the surface lies in the shadow map
-FACE out vec3 vShadowOffset;  // plus this, along the face's normal, so lit faces do not shadow themselves
-out float vFog;             // how much of the surface's own colour survives the fog (1: all)
+// xyz: where the surface lies in the shadow map; w: how much of the surface's own colour survives
+// the fog (1: all). One output, so the rasteriser sets up one thing less per triangle.
+out vec4 vShadowCoordFog;
+// Added to the shadow coordinate: along the face's normal, so lit faces do not shadow themselves.
+FACE out vec3 vShadowOffset;
 #if TEXTURED != 0
 FACE out vec4 vColor;
 out vec2 vUv;
@@ -78,7 +80,7 @@ void main() {
 #endif
     // Fog changes slowly with distance: per vertex, one exponential whichever the mode.
     float k = uFog.y * length(world.xyz - uCameraPosition);
-    vFog = uFog.x < 0.5 ? 1.0 : uFog.x < 1.5 ? clamp(1.0 - k, 0.0, 1.0) : exp2(-1.4426950 * (uFog.x < 2.5 ? k : k * k));
+    vShadowCoordFog.w = uFog.x < 0.5 ? 1.0 : uFog.x < 1.5 ? clamp(1.0 - k, 0.0, 1.0) : exp2(-1.4426950 * (uFog.x < 2.5 ? k : k * k));
 #if TEXTURED != 0
     vAmbient = vec4(still, 1.0);
     vDirect = shadowed;
@@ -91,10 +93,10 @@ void main() {
 #endif
 #if SHADOWS != 0
     // The light's projection is orthographic: its coordinates and the offset interpolate exactly.
-    vShadowCoord = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vShadowCoordFog.xyz = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     vShadowOffset = mat3(uLightViewProjection) * n * (uShadow.w * 0.5);
 #else
-    vShadowCoord = vec3(0.0);
+    vShadowCoordFog.xyz = vec3(0.0);
     vShadowOffset = vec3(0.0);
 #endif
     gl_Position = uViewProjection * world;
@@ -109,9 +111,8 @@ const char* const kMeshFragment = R"(
 #endif
 FACE in vec4 vAmbient;
 FACE in vec3 vDirect;
-in vec3 vShadowCoord;
+in vec4 vShadowCoordFog;
 FACE in vec3 vShadowOffset;
-in float vFog;
 #if TEXTURED != 0
 FACE in vec4 vColor;
 in vec2 vUv;
@@ -131,7 +132,7 @@ float ShadowFactor() {
 #if SHADOWS == 0
     return 1.0;
 #else
-    vec3 c = vShadowCoord + vShadowOffset;
+    vec3 c = vShadowCoordFog.xyz + vShadowOffset;
     float lit = textureLod(uShadowMap, c, 0.0);
     // Outside the map nothing is shadowed (branch-free: cheaper on software rasterisers).
     vec3 inside = step(vec3(0.0), c) * step(c, vec3(1.0));
@@ -144,10 +145,10 @@ void main() {
     vec4 texel = texture(uTexture, vUv);  // premultiplied
     vec4 albedo = vec4(texel.rgb * vColor.rgb * vColor.a, texel.a * vColor.a);
     vec3 color = albedo.rgb * (vAmbient.rgb + vDirect * ShadowFactor());
-    fragColor = vec4(mix(uFogColor.rgb * albedo.a, color, vFog), albedo.a);
+    fragColor = vec4(mix(uFogColor.rgb * albedo.a, color, vShadowCoordFog.w), albedo.a);
 #else
     // The vertex colours alone (most meshes): no texture read, the rest done per vertex.
-    fragColor = vec4(mix(uFogColor.rgb * vAmbient.a, vAmbient.rgb + vDirect * ShadowFactor(), vFog), vAmbient.a);
+    fragColor = vec4(mix(uFogColor.rgb * vAmbient.a, vAmbient.rgb + vDirect * ShadowFactor(), vShadowCoordFog.w), vAmbient.a);
 #endif
 }
 )";
