@@ -240,16 +240,19 @@ public:
             SDL_Delay(30);
             return;
         }
+        // The frame drawn last time is shown now, after this frame's game step: a software
+        // rasteriser's threads finish filling it in while the game steps, instead of while the
+        // game's thread waits in the swap.
+        passClock_.Mark(gl::Pass::Game);
+        Present();
         std::string error;
         if (!Resize(error) || !ApplyQuality(error)) {
             Debug::LogError("window: " + error);
             return;
         }
         DrawFrame();
-        SDL_GL_SwapWindow(window_);
-        passClock_.Mark(gl::Pass::Swap);
-        passClock_.EndFrame();
-        CountFrame();
+        glFlush();  // hands the frame's last triangles over before the game steps
+        drawnUnshown_ = true;
         if (++framesSinceCollect_ >= 600) {
             scene_->cache().Collect();
             framesSinceCollect_ = 0;
@@ -463,9 +466,17 @@ private:
         return true;
     }
 
+    void Present() {
+        if (!drawnUnshown_) return;
+        SDL_GL_SwapWindow(window_);
+        drawnUnshown_ = false;
+        passClock_.Mark(gl::Pass::Swap);
+        passClock_.EndFrame();
+        CountFrame();
+    }
+
     void DrawFrame() {
         gl::RenderStats stats;
-        passClock_.Mark(gl::Pass::Game);
         gpuTimer_->Begin();
         const Vector2 size{static_cast<float>(width_), static_cast<float>(height_)};
         if (straight_) {
@@ -691,6 +702,7 @@ private:
     FrameStats stats_;
     int64_t releasing_ = kNone;
     long long framesDrawn_ = 0;
+    bool drawnUnshown_ = false;  // the back buffer holds a finished frame not swapped in yet
     int framesSinceCollect_ = 0;
     bool closeRequested_ = false, fullscreen_ = false, minimized_ = false, pausedByWindow_ = false, vsync_ = false;
     SDL_Rect opened_{0, 0, 0, 0};  // where and how large the window opened
