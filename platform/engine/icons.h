@@ -1,7 +1,8 @@
 #pragma once
 // Procedural UI images drawn by code: icons (stars, lock, currencies, power, bow, arrow, media
 // buttons), rounded panels and buttons, discs and rings for radial bars, and small tiling textures.
-// Sprites are cached and shared: ask for the same one twice and you get the same object.
+// Sprites are shared while held: ask for the same one again while an image still holds it and you
+// get the same object; once nothing holds it, it is freed (and drawn again when next asked for).
 #include <memory>
 
 #include "platform/engine/math.h"

@@ -202,13 +202,37 @@ std::shared_ptr<const Sprite> MakeSprite(Texture2D t, std::string name) {
     sprite->texture = std::make_shared<const Texture2D>(std::move(t));
     return sprite;
 }
+
+// Sprites shared while some image holds them: a scene's panels and icons go with the scene (and
+// the device's copies with them) instead of staying for the rest of the run.
+template <class Key>
+class SharedSprites {
+public:
+    template <class Make>
+    std::shared_ptr<const Sprite> Get(const Key& key, Make&& make) {
+        auto& slot = live_[key];
+        if (auto held = slot.lock()) return held;
+        std::shared_ptr<const Sprite> made = make();
+        slot = made;
+        if (++madeSinceSweep_ >= 64) Sweep();
+        return made;
+    }
+
+private:
+    void Sweep() {
+        madeSinceSweep_ = 0;
+        std::erase_if(live_, [](const auto& entry) { return entry.second.expired(); });
+    }
+    std::map<Key, std::weak_ptr<const Sprite>> live_;
+    int madeSinceSweep_ = 0;
+};
+std::shared_ptr<const Sprite> DrawPanel(Vector2 size, const PanelStyle& s);
 }  // namespace
 
 std::shared_ptr<const Sprite> Get(Icon icon, int size, bool white) {
-    static std::map<std::tuple<int, int, bool>, std::shared_ptr<const Sprite>> cache;
-    auto& slot = cache[{static_cast<int>(icon), size, white}];
-    if (!slot) slot = MakeSprite(Draw(icon, size, white), std::string("icon ") + Name(icon));
-    return slot;
+    static SharedSprites<std::tuple<int, int, bool>> cache;
+    return cache.Get({static_cast<int>(icon), size, white},
+                     [&] { return MakeSprite(Draw(icon, size, white), std::string("icon ") + Name(icon)); });
 }
 
 std::shared_ptr<const Sprite> Panel(Vector2 size, const PanelStyle& s) {
@@ -217,11 +241,14 @@ std::shared_ptr<const Sprite> Panel(Vector2 size, const PanelStyle& s) {
         auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
         return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
     };
-    static std::map<Key, std::shared_ptr<const Sprite>> cache;
+    static SharedSprites<Key> cache;
     const Key key{static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(s.radius * 4), pack(s.fill),
                   pack(s.outline), static_cast<int>(s.outlineWidth * 4), static_cast<int>(s.shade * 1000)};
-    auto& slot = cache[key];
-    if (slot) return slot;
+    return cache.Get(key, [&] { return DrawPanel(size, s); });
+}
+
+namespace {
+std::shared_ptr<const Sprite> DrawPanel(Vector2 size, const PanelStyle& s) {
     // Drawn at most 512 pixels on its long side; the same aspect keeps the corners round.
     const float w = std::max(size.x, 4.f), h = std::max(size.y, 4.f);
     const float k = std::min(1.f, 512.f / std::max(w, h));
@@ -242,32 +269,28 @@ std::shared_ptr<const Sprite> Panel(Vector2 size, const PanelStyle& s) {
     } else {
         r.Fill(outer, top, bottom);
     }
-    slot = MakeSprite(r.ToTexture("panel"), "panel");
-    return slot;
+    return MakeSprite(r.ToTexture("panel"), "panel");
 }
+}  // namespace
 
 std::shared_ptr<const Sprite> Disc(int size) {
-    static std::map<int, std::shared_ptr<const Sprite>> cache;
-    auto& slot = cache[size];
-    if (!slot) {
+    static SharedSprites<int> cache;
+    return cache.Get(size, [&] {
         Raster r(std::clamp(size, 4, 1024));
         r.Fill(Circle({0.5f, 0.5f}, 0.5f - 1.f / static_cast<float>(size)), Color::white());
-        slot = MakeSprite(r.ToTexture("disc"), "disc");
-    }
-    return slot;
+        return MakeSprite(r.ToTexture("disc"), "disc");
+    });
 }
 
 std::shared_ptr<const Sprite> Ring(int size, float thickness) {
-    static std::map<std::pair<int, int>, std::shared_ptr<const Sprite>> cache;
-    auto& slot = cache[{size, static_cast<int>(thickness * 1000)}];
-    if (!slot) {
+    static SharedSprites<std::pair<int, int>> cache;
+    return cache.Get({size, static_cast<int>(thickness * 1000)}, [&] {
         Raster r(std::clamp(size, 4, 1024));
         const float outer = 0.5f - 1.f / static_cast<float>(size);
         const float t = std::clamp(thickness, 0.01f, 1.f) * outer;
         r.Fill(Subtract(Circle({0.5f, 0.5f}, outer), Circle({0.5f, 0.5f}, outer - t)), Color::white());
-        slot = MakeSprite(r.ToTexture("ring"), "ring");
-    }
-    return slot;
+        return MakeSprite(r.ToTexture("ring"), "ring");
+    });
 }
 
 std::shared_ptr<const Texture2D> ChevronTexture(Color stripe, Color background) {

@@ -15,6 +15,7 @@
 #include "platform/engine/app.h"
 #include "platform/engine/icons.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/heap_trim.h"
 #include "platform/quality.h"
 #include "runtime/core/quality_state.h"
 #include "runtime/core/window_settings.h"
@@ -257,6 +258,11 @@ public:
             scene_->cache().Collect();
             framesSinceCollect_ = 0;
         }
+        // The new scene's first frames upload its meshes and textures and free their staging.
+        if (trimInFrames_ > 0 && --trimInFrames_ == 0) {
+            const long long returned = ReturnFreeHeap();
+            Debug::Log("memory: " + std::to_string(returned >> 20) + " MB of free heap returned after the scene load");
+        }
     }
 
     void SceneUnloaded() override {
@@ -264,6 +270,7 @@ public:
         scene_->cache().Collect();
         scene_->SceneUnloaded();
         uiLayer_.Release();  // the next scene's UI makes its own when it needs one
+        trimInFrames_ = kTrimAfterLoadFrames;
     }
 
     // ---- WindowedRuntime -------------------------------------------------------------------
@@ -704,6 +711,8 @@ private:
     long long framesDrawn_ = 0;
     bool drawnUnshown_ = false;  // the back buffer holds a finished frame not swapped in yet
     int framesSinceCollect_ = 0;
+    static constexpr int kTrimAfterLoadFrames = 3;
+    int trimInFrames_ = 0;  // counts down to giving the freed heap back after a scene load
     bool closeRequested_ = false, fullscreen_ = false, minimized_ = false, pausedByWindow_ = false, vsync_ = false;
     SDL_Rect opened_{0, 0, 0, 0};  // where and how large the window opened
     Uint64 placementDue_ = 0;       // when a changed placement is kept; 0: nothing to keep

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "platform/engine.h"
 #include "runtime/core/context.h"
@@ -44,6 +46,36 @@ TEST(IntroClip, DecodesToFramesThatShowTheTargetAndTheTitle) {
         std::fclose(f);
     }
     EXPECT_FALSE(stream->FrameAt(4.0, frame)) << "nothing after the end";
+}
+
+bool FfmpegMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream all;
+    all << maps.rdbuf();
+    return all.str().find("libavcodec") != std::string::npos;
+}
+
+TEST(IntroClip, TheDecoderIsMappedOnlyWhileAStreamIsOpen) {
+    FfmpegVideoBackend backend;
+    ASSERT_FALSE(FfmpegMapped()) << "the game itself does not link FFmpeg";
+    std::string error;
+    auto first = backend.Open(QUIVER_INTRO_VIDEO, error);
+    ASSERT_TRUE(first) << error;
+    auto second = backend.Open(QUIVER_INTRO_VIDEO, error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_TRUE(backend.loaded());
+    EXPECT_TRUE(FfmpegMapped());
+    first.reset();
+    Texture2D frame;
+    EXPECT_TRUE(second->FrameAt(2.5, frame)) << "the other stream still decodes";
+    second.reset();
+    EXPECT_FALSE(backend.loaded());
+    EXPECT_FALSE(FfmpegMapped()) << "unloaded with the last stream";
+    EXPECT_FALSE(backend.Open("/nonexistent/Quorel.mp4", error));
+    EXPECT_EQ(error, "the file is absent");
+    auto again = backend.Open(QUIVER_INTRO_VIDEO, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(again->FrameAt(0.0, frame)) << "loaded again for the next video";
 }
 
 TEST(VideoPlayer, PlaysInRealTimeAndReportsTheEnd) {
