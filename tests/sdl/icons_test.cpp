@@ -1,4 +1,5 @@
-// Procedural UI images: every icon draws something inside clear margins; sprites are shared.
+// Procedural UI images: every icon draws something inside clear margins; sprites are shared while
+// held and freed once nothing holds them.
 #include <gtest/gtest.h>
 
 #include "platform/engine/icons.h"
@@ -47,6 +48,28 @@ TEST(Icons, SpritesAreCachedAndPanelsKeepTheirAspect) {
     const Texture2D& ring = *Icons::Ring(64, 0.25f)->texture;
     EXPECT_EQ(Alpha(ring, 32, 32), 0);   // the hole
     EXPECT_EQ(Alpha(ring, 32, 3), 255);  // the band
+}
+
+TEST(Icons, ASpriteNothingHoldsIsFreedAndDrawnAgainWhenAskedFor) {
+    using Ask = std::shared_ptr<const Sprite> (*)();
+    const Ask asks[] = {
+        [] { return Icons::Get(Icon::Lock, 96); },
+        [] { return Icons::Panel({333, 77}, {.fill = Color{0.2f, 0.4f, 0.6f, 1}}); },
+        [] { return Icons::Disc(40); },
+        [] { return Icons::Ring(40, 0.3f); },
+    };
+    for (Ask ask : asks) {
+        auto held = ask();
+        const std::vector<uint8_t> picture = held->texture->pixels;
+        EXPECT_EQ(ask(), held) << held->name << ": shared while held";
+        std::weak_ptr<const Sprite> sprite = held;
+        std::weak_ptr<const Texture2D> texture = held->texture;
+        held.reset();
+        EXPECT_TRUE(sprite.expired()) << "no cache keeps it";
+        EXPECT_TRUE(texture.expired());
+        const auto again = ask();
+        EXPECT_EQ(again->texture->pixels, picture) << again->name << ": the same picture";
+    }
 }
 
 }  // namespace
