@@ -11,6 +11,12 @@
 
 namespace engine {
 
+// A run of a mesh's triangles that lie together: drawn, or left out when out of sight, as one.
+struct SubMeshDescriptor {
+    uint32_t indexStart = 0;
+    uint32_t indexCount = 0;
+};
+
 struct Mesh {
     std::string name;
     std::vector<Vector3> vertices;
@@ -18,6 +24,8 @@ struct Mesh {
     std::vector<Color> colors;    // per vertex; empty means white
     std::vector<Vector2> uv;
     std::vector<uint32_t> indices;  // triangles
+    // Empty: the renderer splits a big mesh by itself. Mesh tools that combine meshes drop these.
+    std::vector<SubMeshDescriptor> subMeshes;
     uint64_t version = 0;           // bumped on change, so devices re-upload
 };
 
@@ -41,6 +49,11 @@ public:
     std::shared_ptr<Material> material;  // shared materials change every renderer that holds them
     bool castShadows = true;
     bool receiveShadows = true;
+    // The same surface in fewer triangles, with as many sub-meshes covering the same places: each
+    // sub-mesh of `mesh` farther than `distantFrom` metres from the camera is drawn from it instead.
+    // Casters' shadows are drawn from `mesh`.
+    std::shared_ptr<const Mesh> distantMesh;
+    float distantFrom = 0;
 };
 
 class Camera : public Component {

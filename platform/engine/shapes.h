@@ -46,6 +46,12 @@ struct TerrainOptions {
     std::function<Color(float x, float z, float height, float slope)> color;
     NormalMode normals = NormalMode::Flat;
     float uvTile = 1;  // uv units per metre
+    // Above 0: the triangles come in square sub-meshes of this many cells a side (row by row from
+    // the corner at -size/2), so a renderer can leave out those out of sight.
+    int chunkCells = 0;
+    // Each sub-mesh hangs a strip below its rim, deep enough to close the gaps to a neighbour drawn
+    // at twice the resolution (for a distant stand-in of the same ground).
+    bool skirts = false;
 };
 Mesh Terrain(const TerrainOptions& options);
 // A gentle rolling height function (sums of sines with a seed), handy for scenery.

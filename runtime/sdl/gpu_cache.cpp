@@ -13,6 +13,26 @@ namespace {
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// A run of the index list with its bounding sphere.
+template <class V>
+MeshChunk Bounded(const std::vector<V>& vertices, const std::vector<uint32_t>& indices, uint32_t first, uint32_t count) {
+    auto at = [&](uint32_t i) { return Vector3{vertices[i].position[0], vertices[i].position[1], vertices[i].position[2]}; };
+    MeshChunk chunk;
+    chunk.firstIndex = first;
+    chunk.indexCount = static_cast<GLsizei>(count);
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (uint32_t k = first; k < first + count; ++k) {
+        const Vector3 p = at(indices[k]);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    chunk.centre = (lo + hi) * 0.5f;
+    float r2 = 0;
+    for (uint32_t k = first; k < first + count; ++k) r2 = std::max(r2, (at(indices[k]) - chunk.centre).sqrMagnitude());
+    chunk.radius = std::sqrt(r2);
+    return chunk;
+}
+
 // Reorders the triangles of a big mesh into a grid over its two widest axes, one chunk per cell,
 // and gives each chunk its bounding sphere.
 template <class V>
@@ -49,21 +69,23 @@ std::vector<MeshChunk> SplitIntoChunks(const std::vector<V>& vertices, std::vect
     indices.clear();
     for (const auto& cell : cells) {
         if (cell.empty()) continue;
-        MeshChunk chunk;
-        chunk.firstIndex = static_cast<uint32_t>(indices.size());
-        chunk.indexCount = static_cast<GLsizei>(cell.size());
-        Vector3 clo{1e30f, 1e30f, 1e30f}, chi{-1e30f, -1e30f, -1e30f};
-        for (uint32_t i : cell) {
-            const Vector3 p = at(i);
-            clo = {std::min(clo.x, p.x), std::min(clo.y, p.y), std::min(clo.z, p.z)};
-            chi = {std::max(chi.x, p.x), std::max(chi.y, p.y), std::max(chi.z, p.z)};
-        }
-        chunk.centre = (clo + chi) * 0.5f;
-        float r2 = 0;
-        for (uint32_t i : cell) r2 = std::max(r2, (at(i) - chunk.centre).sqrMagnitude());
-        chunk.radius = std::sqrt(r2);
+        const auto first = static_cast<uint32_t>(indices.size());
         indices.insert(indices.end(), cell.begin(), cell.end());
-        chunks.push_back(chunk);
+        chunks.push_back(Bounded(vertices, indices, first, static_cast<uint32_t>(cell.size())));
+    }
+    return chunks;
+}
+
+// The mesh's own sub-meshes as chunks, if they are whole triangles inside the index list.
+template <class V>
+std::vector<MeshChunk> ChunksOf(const std::vector<V>& vertices, const std::vector<uint32_t>& indices,
+                                const std::vector<SubMeshDescriptor>& parts) {
+    std::vector<MeshChunk> chunks;
+    for (const SubMeshDescriptor& p : parts) {
+        if (p.indexCount == 0 || p.indexCount % 3 != 0 || p.indexStart % 3 != 0 || p.indexStart > indices.size() ||
+            p.indexCount > indices.size() - p.indexStart)
+            return {};
+        chunks.push_back(Bounded(vertices, indices, p.indexStart, p.indexCount));
     }
     return chunks;
 }
@@ -136,12 +158,14 @@ void GpuCache::Upload(GpuMesh& gpu, const engine::Mesh& mesh) {
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
             indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    const bool whole = indices.size() == mesh.indices.size();  // sub-meshes still say where triangles are
     // Faceted meshes carry their face's normal at each corner; they are drawn with the face's
     // light taken from one corner, so corners in the same place can be one vertex.
     gpu.faceted = IsFaceted(vertices, indices);
     if (gpu.faceted) ShareFacetedCorners(vertices, indices);
     gpu.chunks.clear();
-    if (indices.size() / 3 > kChunkTriangles) gpu.chunks = SplitIntoChunks(vertices, indices, kTrianglesPerChunk);
+    if (whole && !mesh.subMeshes.empty()) gpu.chunks = ChunksOf(vertices, indices, mesh.subMeshes);
+    if (gpu.chunks.empty() && indices.size() / 3 > kChunkTriangles) gpu.chunks = SplitIntoChunks(vertices, indices, kTrianglesPerChunk);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);

@@ -182,6 +182,7 @@ bool SceneRenderer::Moved(const MeshRenderer* owner, const float* model) {
 }
 
 void SceneRenderer::Gather(Vector3 eye) {
+    eye_ = eye;
     items_.clear();
     gathered_.clear();
     light_ = nullptr;
@@ -208,8 +209,10 @@ void SceneRenderer::Gather(Vector3 eye) {
         const Vector3 at{model[3][0], model[3][1], model[3][2]};
         const float grow = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const bool caster = r->castShadows && !(m && m->transparent);
+        const GpuMesh* distant = r->distantMesh && !gpu->chunks.empty() ? cache_.MeshFor(r->distantMesh) : nullptr;
+        if (distant && distant->chunks.size() != gpu->chunks.size()) distant = nullptr;  // not the same places
         items_.push_back({r, gpu, texture, m && m->transparent, caster, false, (at - eye).sqrMagnitude(),
-                          static_cast<uint32_t>(gathered_.size()), at, gpu->radius * grow});
+                          static_cast<uint32_t>(gathered_.size()), at, gpu->radius * grow, distant, r->distantFrom});
         gathered_.push_back(d);
     }
 }
@@ -257,7 +260,7 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
         upload_.push_back(gathered_[it.instance]);
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         if (view && !it.mesh->chunks.empty())
-            AddChunks(batches_, it, index, *view);
+            AddChunks(batches_, it, index, *view, true);
         else if (last && !it.transparent && !last->transparent && last->mesh == it.mesh && last->texture == it.texture &&
                  last->indexCount == it.mesh->indexCount)
             ++last->count;
@@ -295,7 +298,7 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
             const auto index = static_cast<uint32_t>(upload_.size());
             upload_.push_back(gathered_[it.instance]);
             if (!it.mesh->chunks.empty())
-                AddChunks(out, it, index, *shadow);
+                AddChunks(out, it, index, *shadow, false);
             else if (!out.empty() && out.back().mesh == it.mesh && out.back().indexCount == it.mesh->indexCount)
                 ++out.back().count;
             else
@@ -321,22 +324,28 @@ bool SceneRenderer::NearAnotherCamera(Vector3 centre, float far2) const {
     return false;
 }
 
-void SceneRenderer::AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum) {
+void SceneRenderer::AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum, bool distant) {
     const float* m = gathered_[it.instance].model;
     const float grow = it.mesh->radius > 0 ? it.radius / it.mesh->radius : 1.f;
-    bool open = false;  // the last batch is this instance's and ends where the next chunk starts
-    for (const MeshChunk& c : it.mesh->chunks) {
+    bool open = false;  // the last batch is this instance's and may go on with the next chunk
+    for (size_t k = 0; k < it.mesh->chunks.size(); ++k) {
+        const MeshChunk& c = it.mesh->chunks[k];
         const Vector3 centre{m[0] * c.centre.x + m[4] * c.centre.y + m[8] * c.centre.z + m[12],
                              m[1] * c.centre.x + m[5] * c.centre.y + m[9] * c.centre.z + m[13],
                              m[2] * c.centre.x + m[6] * c.centre.y + m[10] * c.centre.z + m[14]};
-        if (!frustum.Sees(centre, c.radius * grow)) {
+        const float radius = c.radius * grow;
+        if (!frustum.Sees(centre, radius)) {
             open = false;
             continue;
         }
-        if (open)
-            out.back().indexCount += c.indexCount;
+        // The distant mesh's chunk k covers the same ground as chunk k.
+        const bool far = distant && it.distant && (centre - eye_).magnitude() - radius > it.distantFrom;
+        const GpuMesh* source = far ? it.distant : it.mesh;
+        const MeshChunk& drawn = far ? it.distant->chunks[k] : c;
+        if (open && out.back().mesh == source && out.back().firstIndex + static_cast<uint32_t>(out.back().indexCount) == drawn.firstIndex)
+            out.back().indexCount += drawn.indexCount;
         else
-            out.push_back({it.mesh, it.texture, instance, 1, it.transparent, c.firstIndex, c.indexCount});
+            out.push_back({source, it.texture, instance, 1, it.transparent, drawn.firstIndex, drawn.indexCount});
         open = true;
     }
 }

@@ -87,6 +87,8 @@ private:
         uint32_t instance;  // into gathered_
         Vector3 centre;     // bounding sphere in the world
         float radius;
+        const GpuMesh* distant;  // drawn for the chunks beyond `distantFrom` (chunk for chunk), or null
+        float distantFrom;
     };
     // Six planes (a, b, c, d: inside where a x + b y + c z + d >= 0) of a view-projection.
     struct Frustum {
@@ -105,13 +107,14 @@ private:
     };
 
     void Gather(Vector3 eye);
+    Vector3 eye_;  // the lead camera's, this frame
     // Drops what the cameras cannot see (when one camera draws) and casters outside the shadow map.
     void BuildBatches(const Frustum* view, const Frustum* shadow);
     // Within the draw distance (squared) of some camera, not only of the lead one.
     bool NearAnotherCamera(Vector3 centre, float far2) const;
     // A chunked mesh's instance (at `instance` in the instance buffer) as batches of the runs of its
-    // chunks that `frustum` sees.
-    void AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum);
+    // chunks that `frustum` sees; `distant`: far chunks come from the item's distant mesh.
+    void AddChunks(std::vector<Batch>& out, const Item& it, uint32_t instance, const Frustum& frustum, bool distant);
     void Draw(const Batch& b);
     void FitShadowMap(const Camera& camera, float aspect, const Light& light);
     // Whether a caster moved lately, and a running hash of the still ones that the cache is keyed on.

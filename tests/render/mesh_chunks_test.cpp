@@ -91,4 +91,60 @@ TEST_F(MeshChunks, OnlyWhatTheCameraSeesIsDrawn) {
     fs::remove(shot);
 }
 
+// Far pieces of hilly ground come from its half-resolution stand-in: fewer triangles, and where
+// the two resolutions meet the skirts leave no gap for the background to show through.
+TEST_F(MeshChunks, DistantGroundStandsInForFarPiecesWithoutGaps) {
+    MeshRenderer* ground = nullptr;
+    std::shared_ptr<const Mesh> distant;
+    harness->RegisterScene(6, "hills", [&] {
+        GameObject* eye = GameObject::Create("Camera");
+        eye->tag = "MainCamera";
+        eye->transform().localPosition = {0, 6, -90};
+        eye->transform().localRotation = Quaternion::Euler(12, 0, 0);
+        auto* camera = eye->AddComponent<Camera>();
+        camera->clearFlags = Camera::Clear::SolidColor;
+        camera->backgroundColor = {1, 0, 1, 1};
+        Shapes::TerrainOptions t;
+        t.size = {200, 200};
+        t.resolution = 80;
+        t.chunkCells = 8;
+        t.height = Shapes::RollingHills(8, 40, 3);
+        Shapes::TerrainOptions far = t;
+        far.resolution = 40;
+        far.chunkCells = 4;
+        far.skirts = true;
+        distant = Shapes::Share(Shapes::Terrain(far));
+        ground = GameObject::Create("Terrain")->AddComponent<MeshRenderer>();
+        ground->mesh = Shapes::Share(Shapes::Terrain(t));
+        ground->material = std::make_shared<Material>();
+        ground->distantFrom = 25;
+    });
+    ASSERT_TRUE(Open(320, 180));
+    detail::SetQualityOverride(QualityPreset::High);
+    ASSERT_TRUE(harness->LoadScene(6));
+    ASSERT_EQ(ground->mesh->subMeshes.size(), 100u);
+    ASSERT_EQ(distant->subMeshes.size(), 100u);
+    harness->Step();
+    const int whole = window->lastFrameStats().triangles;
+    ground->distantMesh = distant;
+    harness->Step();
+    const int mixed = window->lastFrameStats().triangles;
+    EXPECT_LT(mixed, whole * 2 / 3);
+    EXPECT_GT(mixed, whole / 10);
+
+    const fs::path shot = fs::temp_directory_path() / ("quiver-distant-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(window->SaveScreenshot(shot.string()));
+    const testing_support::Picture picture = testing_support::LoadPicture(shot);
+    fs::remove(shot);
+    ASSERT_EQ(picture.width, 320);
+    // Below the far hills' crest the picture is all ground: not one background pixel.
+    int background = 0;
+    for (int y = picture.height / 2; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* px = &picture.rgb[static_cast<size_t>(y * picture.width + x) * 3];
+            if (px[0] > 200 && px[1] < 60 && px[2] > 200) ++background;
+        }
+    EXPECT_EQ(background, 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Procedural meshes: faces point outwards, normals match the mode, figures stand on the origin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -71,6 +72,49 @@ TEST(Shapes, TerrainFollowsItsHeightFunctionAndFacesUp) {
     o.height = [](float x, float) { return x > 0 ? x * 3 : 0.f; };
     const Mesh cliff = Shapes::Terrain(o);
     EXPECT_GT(cliff.colors.front().g - cliff.colors.front().r, cliff.colors.back().g - cliff.colors.back().r);
+}
+
+// In pieces, the ground's triangles come square by square, each piece's within its square; its
+// skirts hang below the rim and face out of the piece.
+TEST(Shapes, TerrainPiecesCoverTheirSquaresAndTheirSkirtsHangOutward) {
+    for (bool skirts : {false, true}) {
+        SCOPED_TRACE(skirts ? "with skirts" : "without");
+        Shapes::TerrainOptions o;
+        o.size = {40, 40};
+        o.resolution = 10;  // 4 cells a piece: pieces of 4, 4 and 2 cells along each side
+        o.chunkCells = 4;
+        o.skirts = skirts;
+        o.height = Shapes::RollingHills(3, 15, 2);
+        const Mesh m = Shapes::Terrain(o);
+        EXPECT_TRUE(Consistent(m));
+        ASSERT_EQ(m.subMeshes.size(), 9u);
+        uint32_t next = 0;
+        int skirtFaces = 0;
+        for (size_t p = 0; p < m.subMeshes.size(); ++p) {
+            const SubMeshDescriptor& d = m.subMeshes[p];
+            ASSERT_EQ(d.indexStart, next);
+            next += d.indexCount;
+            const float x0 = -20 + 16 * static_cast<float>(p % 3), z0 = -20 + 16 * static_cast<float>(p / 3);
+            const float x1 = std::min(x0 + 16, 20.f), z1 = std::min(z0 + 16, 20.f);
+            const Vector3 middle{(x0 + x1) / 2, 0, (z0 + z1) / 2};
+            for (uint32_t k = d.indexStart; k < d.indexStart + d.indexCount; k += 3) {
+                const Vector3 a = m.vertices[m.indices[k]], b = m.vertices[m.indices[k + 1]], c = m.vertices[m.indices[k + 2]];
+                for (const Vector3& v : {a, b, c}) {
+                    EXPECT_TRUE(v.x >= x0 - 1e-3f && v.x <= x1 + 1e-3f && v.z >= z0 - 1e-3f && v.z <= z1 + 1e-3f)
+                        << "piece " << p << " has a corner at " << v.x << ", " << v.z;
+                    EXPECT_LE(v.y, o.height(v.x, v.z) + 1e-3f);  // at the ground or below it
+                }
+                const Vector3 face = Vector3::Cross(b - a, c - a);
+                if (face.y > 0) continue;  // the ground faces up
+                ++skirtFaces;
+                const Vector3 centre = (a + b + c) / 3;
+                EXPECT_GT(Vector3::Dot(face, Vector3{centre.x, 0, centre.z} - middle), 0) << "a skirt faces into piece " << p;
+            }
+        }
+        EXPECT_EQ(next, m.indices.size());
+        // 2 triangles for each of the rim's edges: 4 sides of each piece's cells.
+        EXPECT_EQ(skirtFaces, skirts ? 2 * (4 * (4 + 4 + 2) * 3) : 0);
+    }
 }
 
 TEST(Shapes, FiguresStandOnTheOriginAndAreRepeatable) {
