@@ -166,19 +166,14 @@ void BuildTerrain(const LevelSpec& L, const LevelGround& ground, GameObject* env
     const std::string palette = L.terrain.ground;
     t.color = [palette](float x, float z, float h, float slope) { return GroundColor(palette, x, z, h, slope); };
     // In square pieces, so what is out of sight is not drawn; far pieces come from the same ground
-    // at half the resolution (its grid points are every other one of the near ground's, so the two
-    // meet at their corners, and its skirts close the gaps between).
+    // at half the resolution.
     t.chunkCells = kGroundChunkCells;
     GameObject* terrain = Place("Terrain", env, {}, 0);
     terrain->layer = fps::layers::Ground;
     // The ground receives shadows; its gentle hills need cast none.
     MeshRenderer* drawn = AddMesh(terrain, Shapes::Share(Shapes::Terrain(t)), false);
-    if (cells % 2 == 0) {
-        Shapes::TerrainOptions far = t;
-        far.resolution = cells / 2;
-        far.chunkCells = kGroundChunkCells / 2;
-        far.skirts = true;
-        drawn->distantMesh = Shapes::Share(Shapes::Terrain(far));
+    if (Mesh far = Shapes::DistantTerrain(t); !far.indices.empty()) {
+        drawn->distantMesh = Shapes::Share(std::move(far));
         drawn->distantFrom = kDistantGround;
     }
     terrain->AddComponent<fps::Surface>()->kind = "Dirt";

@@ -46,7 +46,11 @@ Template ForestEnvironment() {
                 ground.size = {260, 260};
                 ground.resolution = 80;
                 ground.height = Ground;
-                Prop("Terrain", &root, Shapes::Share(Shapes::Terrain(ground)), material, {0, 0, 0}, 0, 1);
+                ground.chunkCells = 8;  // far pieces drawn from the same ground at half the resolution
+                GameObject* terrain = Prop("Terrain", &root, Shapes::Share(Shapes::Terrain(ground)), material, {0, 0, 0}, 0, 1);
+                auto* drawn = terrain->GetComponent<MeshRenderer>();
+                drawn->distantMesh = Shapes::Share(Shapes::DistantTerrain(ground));
+                drawn->distantFrom = 50;
 
                 std::vector<std::shared_ptr<const Mesh>> pines, rounds, rocks;
                 for (uint32_t i = 0; i < 4; ++i) pines.push_back(Shapes::Share(Shapes::PineTree(6 + static_cast<float>(i), i + 1)));

@@ -54,6 +54,11 @@ struct TerrainOptions {
     bool skirts = false;
 };
 Mesh Terrain(const TerrainOptions& options);
+// The same ground at half the resolution for drawing it far away (`MeshRenderer::distantMesh`): its
+// grid points are every other one of `near`'s, its pieces cover the same squares, and its skirts
+// close the gaps where it meets `near`. Empty unless `near` is in pieces and both its resolution
+// and its piece size are even.
+Mesh DistantTerrain(const TerrainOptions& near);
 // A gentle rolling height function (sums of sines with a seed), handy for scenery.
 std::function<float(float x, float z)> RollingHills(float amplitude, float wavelength, uint32_t seed = 1);
 

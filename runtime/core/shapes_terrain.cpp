@@ -117,6 +117,17 @@ Mesh Terrain(const TerrainOptions& o) {
     return m;
 }
 
+Mesh DistantTerrain(const TerrainOptions& near) {
+    if (near.chunkCells <= 0 || near.chunkCells % 2 != 0 || near.resolution % 2 != 0) return {};
+    TerrainOptions far = near;
+    far.resolution = near.resolution / 2;
+    far.chunkCells = near.chunkCells / 2;
+    far.skirts = true;
+    Mesh m = Terrain(far);
+    m.name = "distant terrain";
+    return m;
+}
+
 std::function<float(float, float)> RollingHills(float amplitude, float wavelength, uint32_t seed) {
     // A few rotated sine waves with seed-dependent phases: smooth, cheap, tile-free at this scale.
     struct Wave {

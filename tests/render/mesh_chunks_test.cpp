@@ -109,11 +109,7 @@ TEST_F(MeshChunks, DistantGroundStandsInForFarPiecesWithoutGaps) {
         t.resolution = 80;
         t.chunkCells = 8;
         t.height = Shapes::RollingHills(8, 40, 3);
-        Shapes::TerrainOptions far = t;
-        far.resolution = 40;
-        far.chunkCells = 4;
-        far.skirts = true;
-        distant = Shapes::Share(Shapes::Terrain(far));
+        distant = Shapes::Share(Shapes::DistantTerrain(t));
         ground = GameObject::Create("Terrain")->AddComponent<MeshRenderer>();
         ground->mesh = Shapes::Share(Shapes::Terrain(t));
         ground->material = std::make_shared<Material>();
