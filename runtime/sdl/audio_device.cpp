@@ -20,8 +20,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
         Debug::LogWarning(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent");
         return device;
     }
-    // 1024 frames at 44.1 kHz: about 23 ms of latency, enough to ride out a slow frame.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // 1024 frames at 44.1 kHz: about 23 ms of latency, enough to ride out a slow frame. Mono (a
+    // device that insists on stereo is taken as it comes: the clips are converted to what it is).
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         Debug::LogWarning(std::string("audio: no sound device (") + Mix_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return device;
@@ -154,6 +155,29 @@ void SdlAudioDevice::Render() {
         Sync(*s, v);
     }
     Sweep();
+}
+
+void SdlAudioDevice::SceneUnloaded() {
+    if (!open_) return;
+    // The old scene's sources are gone: their channels stop now rather than at the next frame.
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->second.source) {
+            ++it;
+            continue;
+        }
+        Silence(it->second);
+        if (it->second.channel >= 0) freeChannels_.push_back(it->second.channel);
+        it = voices_.erase(it);
+    }
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        const bool playing = std::any_of(voices_.begin(), voices_.end(), [&](const auto& v) { return v.second.clip == it->first; });
+        if (playing) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second.chunk);
+        it = chunks_.erase(it);
+    }
 }
 
 void SdlAudioDevice::Sweep() {

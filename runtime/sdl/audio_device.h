@@ -7,9 +7,12 @@
 // playing silently). Setting another clip without Play silences the source until the next Play.
 // Pitch and position in space are not played.
 //
-// Clips are converted to the device format once, on first play, and kept while any source holds
-// them. The mixer is brought in line with the model once per frame, after the frame's Play and
-// Stop calls; nothing here waits for the sound device.
+// The device mixes in mono, as every clip is: a stereo mix would hold each converted clip twice
+// over for the same sound. Clips are converted to the device format on first play and kept while
+// any source holds them, until a scene change: then those no channel is playing are given back
+// (the menu's music is not kept through a level) and converted again when next played. The mixer
+// is brought in line with the model once per frame, after the frame's Play and Stop calls;
+// nothing here waits for the sound device.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -33,6 +36,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     void Render() override;
+    void SceneUnloaded() override;
 
     bool hasDevice() const { return open_; }
     // The mixer channel a source plays on, or -1 (tests, tools).

@@ -10,14 +10,10 @@ PostFilter::~PostFilter() {
     if (linear_) glDeleteSamplers(1, &linear_);
 }
 
-bool PostFilter::Init(std::string& error) {
-    // The variants are built when first drawn: a preset uses one or two of them, and each program
-    // the driver has compiled holds its memory.
-    Variant& first = variants_[0][0][0];
-    if (!Build(first, 0, 0, 0, error)) return false;
-    if (!layer_.Build("ui layer", shaders::kPostVertex, shaders::kLayerFragment, error)) return false;
-    layer_.Use();
-    glUniform1i(layer_.Uniform("uUi"), 0);
+bool PostFilter::Init(std::string&) {
+    // The programs are built when first drawn: a preset uses one or two of them (High, drawn
+    // straight into the window, none but the UI layer's, and that only under a busy UI), and each
+    // program the driver has compiled holds its memory.
     glGenVertexArrays(1, &vao_);
     glGenSamplers(1, &linear_);
     glSamplerParameteri(linear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -75,7 +71,19 @@ void PostFilter::Draw(GLuint scene, int sceneW, int sceneH, GLuint ui, GLuint ta
     glDepthMask(GL_TRUE);
 }
 
-void PostFilter::DrawLayer(GLuint ui, GLuint target, int w, int h) {
+bool PostFilter::DrawLayer(GLuint ui, GLuint target, int w, int h) {
+    if (!layerTried_) {
+        layerTried_ = true;
+        std::string error;
+        if (layer_.Build("ui layer", shaders::kPostVertex, shaders::kLayerFragment, error)) {
+            layer_.Use();
+            glUniform1i(layer_.Uniform("uUi"), 0);
+            layerBuilt_ = true;
+        } else {
+            Debug::LogError("renderer: " + error);
+        }
+    }
+    if (!layerBuilt_) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
@@ -91,6 +99,7 @@ void PostFilter::DrawLayer(GLuint ui, GLuint target, int w, int h) {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    return true;
 }
 
 }  // namespace engine::gl

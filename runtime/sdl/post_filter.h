@@ -21,7 +21,8 @@ public:
     // with `ui` (a premultiplied texture of the target's size, or 0) over it.
     void Draw(GLuint scene, int sceneW, int sceneH, GLuint ui, GLuint target, int w, int h, bool edgeFilter);
     // Lays `ui` (as above) over what `target` holds: for a frame drawn straight into the window.
-    void DrawLayer(GLuint ui, GLuint target, int w, int h);
+    // False when its program cannot be built (logged once): the UI is then drawn without its layer.
+    bool DrawLayer(GLuint ui, GLuint target, int w, int h);
 
 private:
     struct Variant {
@@ -32,6 +33,7 @@ private:
     static bool Build(Variant& v, int edge, int scaled, int ui, std::string& error);
     Variant variants_[2][2][2];  // [edge filter][scaled][ui]
     Program layer_;
+    bool layerTried_ = false, layerBuilt_ = false;
     GLuint vao_ = 0, linear_ = 0;
 };
 

@@ -69,6 +69,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, int textured, int faceted, std::string& error) {
+    m.tried = true;
     Program& p = m.program;
     const std::string defines = "#define SHADOWS " + std::to_string(shadows) + "\n#define TEXTURED " + std::to_string(textured) +
                                 "\n#define FACETED " + std::to_string(faceted) + "\n";
@@ -87,14 +88,22 @@ bool SceneRenderer::BuildMeshProgram(MeshProgram& m, int shadows, int textured, 
     p.Use();
     glUniform1i(m.texture, 0);
     glUniform1i(m.shadowMap, 1);
+    m.built = true;
     return true;
 }
 
+void SceneRenderer::BuildNeededMeshPrograms(int shadows) {
+    for (const Batch& b : batches_) {
+        MeshProgram& m = mesh_[shadows][b.texture ? 1 : 0][b.mesh->faceted ? 1 : 0];
+        if (m.tried) continue;
+        std::string error;
+        if (!BuildMeshProgram(m, shadows, b.texture ? 1 : 0, b.mesh->faceted ? 1 : 0, error)) Debug::LogError("renderer: " + error);
+    }
+}
+
 bool SceneRenderer::Init(std::string& error) {
-    for (int shadows = 0; shadows < 2; ++shadows)
-        for (int textured = 0; textured < 2; ++textured)
-            for (int faceted = 0; faceted < 2; ++faceted)
-                if (!BuildMeshProgram(mesh_[shadows][textured][faceted], shadows, textured, faceted, error)) return false;
+    // The mesh programs are built when first drawn (BuildNeededMeshPrograms): each one the driver
+    // has compiled holds about a megabyte, and a scene at one preset uses two or three of the eight.
     // Flat outputs come from a triangle's last corner (what faceted meshes are laid out for).
     glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
     if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
@@ -524,8 +533,10 @@ void SceneRenderer::DrawCamera(const Camera& cam, GLuint target, Vector2 size, R
         const float li = light_ ? light_->intensity : 0.f;
         const Color amb = RenderSettings::ambientLight;
         const Color fc = RenderSettings::fogColor;
+        BuildNeededMeshPrograms(shadowsThisFrame_ ? 1 : 0);
         for (const auto& byFacets : mesh_[shadowsThisFrame_ ? 1 : 0])
             for (const MeshProgram& m : byFacets) {
+                if (!m.built) continue;
                 m.program.Use();
                 glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
                 glUniformMatrix4fv(m.lightViewProjection, 1, GL_FALSE, lightViewProjection_);
@@ -585,6 +596,7 @@ void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
     GLsizei sinceFlush = 0;
     auto draw = [&](const Batch& b) {
         const MeshProgram* wanted = &programs[b.texture ? 1 : 0][b.mesh->faceted ? 1 : 0];
+        if (!wanted->built) return;  // it would not compile: logged when tried
         if (wanted != current) {
             wanted->program.Use();
             current = wanted;

@@ -133,8 +133,11 @@ private:
         Program program;
         GLint viewProjection, texture, shadowMap, lightViewProjection, lightDirection, lightColor, ambient, cameraPosition,
             fogColor, fog, shadow;
+        bool tried = false, built = false;
     };
     bool BuildMeshProgram(MeshProgram& p, int shadows, int textured, int faceted, std::string& error);
+    // Builds the programs this frame's batches need that are not built yet.
+    void BuildNeededMeshPrograms(int shadows);
     void DrawSky(const Camera& camera, const float* viewProjection, Vector3 eye, Vector3 lightDir, RenderStats& stats);
 
     SceneRendererOptions options_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/app.h"
 #include "runtime/sdl/shaders.h"
 
 namespace engine::gl {
@@ -28,7 +29,8 @@ SkyDome::~SkyDome() {
     }
 }
 
-bool SkyDome::Pass::Build(const char* name, const char* vertex, const char* fragment, int night, std::string& error) {
+bool SkyDome::Pass::Build(std::string& error) {
+    tried = true;
     const std::string defines = "#define NIGHT " + std::to_string(night) + "\n" + shaders::kSkyCommon;
     if (!program.Build(name, vertex, fragment, error, defines)) return false;
     viewProjection = program.Uniform("uViewProjection");
@@ -37,15 +39,22 @@ bool SkyDome::Pass::Build(const char* name, const char* vertex, const char* frag
     sunDirection = program.Uniform("uSunDirection");
     fogColor = program.Uniform("uFogColor");
     haze = program.Uniform("uSkyHaze");
+    built = true;
     return true;
 }
 
+bool SkyDome::Pass::Ready() {
+    if (!tried) {
+        std::string error;
+        if (!Build(error)) Debug::LogError("renderer: " + error);
+    }
+    return built;
+}
+
 bool SkyDome::Init(std::string& error) {
-    for (int night = 0; night < 2; ++night)
-        if (!dome_[night].Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, night, error) ||
-            !disc_[night].Build("sky disc", shaders::kSkyDiscVertex, shaders::kSkyDiscFragment, night, error))
-            return false;
-    if (!stars_.Build("stars", shaders::kStarsVertex, shaders::kStarsFragment, 1, error)) return false;
+    // The day's dome is built here, so that shaders this driver cannot compile stop the start
+    // with its reason; the other passes when first drawn.
+    if (!dome_[0].Build(error)) return false;
 
     // The dome: unit directions, ring by ring.
     std::vector<float> directions;
@@ -103,7 +112,8 @@ bool SkyDome::Init(std::string& error) {
     return true;
 }
 
-void SkyDome::Use(const Pass& p, const float* viewProjection, Vector3 eye, float radius, const SkyLook& look) {
+bool SkyDome::Use(Pass& p, const float* viewProjection, Vector3 eye, float radius, const SkyLook& look) {
+    if (!p.Ready()) return false;
     p.program.Use();
     const Vector3 sun = look.towardsSun.normalized();
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection);
@@ -112,6 +122,7 @@ void SkyDome::Use(const Pass& p, const float* viewProjection, Vector3 eye, float
     glUniform3f(p.sunDirection, sun.x, sun.y, sun.z);
     glUniform4f(p.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b, look.horizonFog);
     glUniform1f(p.haze, look.haze);
+    return true;
 }
 
 int SkyDome::Draw(const float* viewProjection, Vector3 eye, float radius, const SkyLook& look) {
@@ -121,25 +132,29 @@ int SkyDome::Draw(const float* viewProjection, Vector3 eye, float radius, const 
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    Use(dome_[night], viewProjection, eye, radius, look);
-    glBindVertexArray(domeVao_);
-    glDrawElements(GL_TRIANGLES, domeIndices_, GL_UNSIGNED_INT, nullptr);
-    int draws = 1;
+    int draws = 0;
+    if (Use(dome_[night], viewProjection, eye, radius, look)) {
+        glBindVertexArray(domeVao_);
+        glDrawElements(GL_TRIANGLES, domeIndices_, GL_UNSIGNED_INT, nullptr);
+        ++draws;
+    }
     glEnable(GL_BLEND);
     if (look.night && look.haze < 1) {
         // Light added to the sky: the fog over the horizon and the haze take their share in the shader.
         glBlendFunc(GL_ONE, GL_ONE);
         if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
-        Use(stars_, viewProjection, eye, radius, look);
-        glBindVertexArray(starVao_);
-        glDrawArrays(GL_POINTS, 0, starCount_);
-        ++draws;
+        if (Use(stars_, viewProjection, eye, radius, look)) {
+            glBindVertexArray(starVao_);
+            glDrawArrays(GL_POINTS, 0, starCount_);
+            ++draws;
+        }
     }
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Use(disc_[night], viewProjection, eye, radius, look);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++draws;
+    if (Use(disc_[night], viewProjection, eye, radius, look)) {
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++draws;
+    }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

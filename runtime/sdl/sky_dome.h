@@ -9,6 +9,7 @@
 
 #include "platform/engine/math.h"
 #include "runtime/sdl/gl_program.h"
+#include "runtime/sdl/shaders.h"
 
 namespace engine::gl {
 
@@ -33,14 +34,26 @@ public:
     int Draw(const float* viewProjection, Vector3 eye, float radius, const SkyLook& look);
 
 private:
+    // A program built when first drawn: a day sky never needs the night's (nor the stars'), and
+    // each program the driver has compiled holds its memory.
     struct Pass {
+        Pass(const char* n, const char* v, const char* f, int isNight) : name(n), vertex(v), fragment(f), night(isNight) {}
+        const char *name, *vertex, *fragment;
+        int night;
         Program program;
         GLint viewProjection = -1, cameraPosition = -1, radius = -1, sunDirection = -1, fogColor = -1, haze = -1;
-        bool Build(const char* name, const char* vertex, const char* fragment, int night, std::string& error);
+        bool tried = false, built = false;
+        bool Build(std::string& error);
+        // Built (tried once; a failure is logged).
+        bool Ready();
     };
-    static void Use(const Pass& p, const float* viewProjection, Vector3 eye, float radius, const SkyLook& look);
+    // False when the pass cannot be drawn.
+    static bool Use(Pass& p, const float* viewProjection, Vector3 eye, float radius, const SkyLook& look);
 
-    Pass dome_[2], disc_[2], stars_;  // [day, night]
+    Pass dome_[2]{{"sky", shaders::kSkyVertex, shaders::kSkyFragment, 0}, {"sky", shaders::kSkyVertex, shaders::kSkyFragment, 1}};
+    Pass disc_[2]{{"sky disc", shaders::kSkyDiscVertex, shaders::kSkyDiscFragment, 0},
+                  {"sky disc", shaders::kSkyDiscVertex, shaders::kSkyDiscFragment, 1}};  // [day, night]
+    Pass stars_{"stars", shaders::kStarsVertex, shaders::kStarsFragment, 1};
     GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, emptyVao_ = 0, starVao_ = 0, starVbo_ = 0;
     GLsizei domeIndices_ = 0, starCount_ = 0;
 };

@@ -257,11 +257,18 @@ public:
         if (++framesSinceCollect_ >= 600) {
             scene_->cache().Collect();
             framesSinceCollect_ = 0;
+            // What the driver compiled meanwhile (a shader variant for each new state) leaves
+            // freed heap behind.
+            ReturnFreeHeap();
         }
         // The new scene's first frames upload its meshes and textures and free their staging.
         if (trimInFrames_ > 0 && --trimInFrames_ == 0) {
+            const auto start = std::chrono::steady_clock::now();
             const long long returned = ReturnFreeHeap();
-            Debug::Log("memory: " + std::to_string(returned >> 20) + " MB of free heap returned after the scene load");
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            char line[128];
+            std::snprintf(line, sizeof line, "memory: %lld MB of free heap returned after the scene load (%.1f ms)", returned >> 20, ms);
+            Debug::Log(line);
         }
     }
 
@@ -494,12 +501,12 @@ private:
             targets_.Resolve();
         }
         passClock_.Mark(gl::Pass::Resolve);
-        const bool layered = PrepareUi(size, stats);
+        bool layered = PrepareUi(size, stats);
         if (straight_) {
-            if (layered) {
-                post_->DrawLayer(uiLayer_.color, 0, width_, height_);
+            if (layered && post_->DrawLayer(uiLayer_.color, 0, width_, height_))
                 ++stats.drawCalls;
-            }
+            else
+                layered = false;
             passClock_.Mark(gl::Pass::Post);
         } else {
             // Multisampled frames are smooth already: the pass only copies (and scales) them.

@@ -59,10 +59,11 @@ TEST_F(AudioDevice, PlayStartsTheClipAndARestartCutsItOff) {
     h.Step();
     ASSERT_TRUE(Playing());
     EXPECT_EQ(Mix_GetChunk(Channel()), device->ChunkOf(*first));
-    // Converted once to the device's format: 16-bit stereo at 44.1 kHz here.
+    // Converted once to the device's format: 16-bit mono at 44.1 kHz here.
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
+    EXPECT_EQ(channels, 1) << "the clips are mono: the mix is too";
     const double expectedBytes = 5.0 * freq * channels * SDL_AUDIO_BITSIZE(format) / 8;
     EXPECT_NEAR(device->ChunkOf(*first)->alen, expectedBytes, expectedBytes * 0.01);
 
@@ -177,6 +178,38 @@ TEST_F(AudioDevice, SourcesGetChannelsOfTheirOwnAndGiveThemBack) {
     Object::Destroy(sources.back()->gameObject());
     h.Step(2);
     EXPECT_FALSE(Mix_Playing(last));
+}
+
+TEST_F(AudioDevice, ASceneChangeGivesBackTheClipsNoChannelPlays) {
+    h.RegisterScene(1, "Next", [] {});
+    const auto music = Tone(5, "music"), jingle = Tone(1, "jingle"), scene = Tone(5, "scene");
+    auto* kept = GameObject::Create("Sound manager");
+    Object::DontDestroyOnLoad(kept);
+    auto* musicSource = kept->AddComponent<AudioSource>();
+    auto* jingleSource = kept->AddComponent<AudioSource>();
+    musicSource->clip = music;
+    jingleSource->clip = jingle;
+    source->clip = scene;
+    for (AudioSource* s : {musicSource, jingleSource, source}) s->Play();
+    h.Step();
+    jingleSource->Stop();
+    h.Step();
+    const int sceneChannel = Channel();
+    ASSERT_TRUE(Mix_Playing(sceneChannel));
+    ASSERT_TRUE(device->ChunkOf(*jingle));
+
+    ASSERT_TRUE(h.LoadScene(1));
+    EXPECT_FALSE(Mix_Playing(sceneChannel)) << "the old scene's source is gone";
+    EXPECT_EQ(device->ChunkOf(*scene), nullptr);
+    EXPECT_EQ(device->ChunkOf(*jingle), nullptr) << "held by a kept source, but not playing";
+    ASSERT_NE(device->ChunkOf(*music), nullptr) << "still playing";
+    EXPECT_TRUE(Mix_Playing(device->ChannelOf(*musicSource)));
+    EXPECT_EQ(Mix_GetChunk(device->ChannelOf(*musicSource)), device->ChunkOf(*music));
+
+    jingleSource->Play();
+    h.Step();
+    ASSERT_NE(device->ChunkOf(*jingle), nullptr) << "converted again when played";
+    EXPECT_TRUE(Mix_Playing(device->ChannelOf(*jingleSource)));
 }
 
 TEST(AudioDeviceAbsent, SaysSoOnceAndTheModelRunsOn) {
