@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class LoadedModule;
+
 class FfmpegVideoBackend final : public VideoBackend {
 public:
     FfmpegVideoBackend();
@@ -17,10 +19,8 @@ public:
     // True while the decoder module is loaded (some stream from it is open).
     bool loaded() const { return !module_.expired(); }
 
-    class Module;
-
 private:
-    std::weak_ptr<Module> module_;
+    std::weak_ptr<LoadedModule> module_;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 // The analytics log and its collector, against a real HTTP server on loopback.
 #include <chrono>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "runtime/analytics/event_log.h"
+#include "runtime/analytics/http_client.h"
 #include "tests/services/hub_fixture.h"
 #include "tests/services/loopback_server.h"
 
@@ -99,6 +102,28 @@ TEST_F(Collector, AHubRunPostsNothingWithoutACollectorAddress) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(posts, 0);
     EXPECT_FALSE(fs::exists(dir / "state" / "collector-queue.jsonl"));
+}
+
+bool CurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream all;
+    all << maps.rdbuf();
+    return all.str().find("libcurl") != std::string::npos;
+}
+
+TEST_F(Collector, TheWebClientIsLoadedByTheFirstRequestOnly) {
+    // ctest runs each test in a process of its own; run together, an earlier test may have loaded it.
+    if (CurlMapped()) GTEST_SKIP() << "an earlier request of this process loaded the web client";
+    server.http.Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
+    Boot();
+    h->Step(3);
+    hub().logSimpleEvent("Quiet");
+    EXPECT_FALSE(CurlMapped()) << "a run that makes no request never maps libcurl";
+    const analytics::HttpResult r = analytics::HttpGet(server.Url("/ping"), {});
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body, "pong");
+    EXPECT_TRUE(CurlMapped());
+    Shutdown();
 }
 
 }  // namespace
