@@ -9,7 +9,8 @@
 //        --qualities high,low --scenes menu,bow,gun (bow:N, gun:N: level index N, 0 for the first)
 //        --screenshots DIR (the last frame of each run)
 //        --passes (each pass's share of a frame: waits for the driver after each pass, so slower)
-// Every run is its own process (forked), so the resident memory it reports is that run's alone.
+// Every run is its own process (forked), so the resident memory it reports (at the end of the run,
+// and the peak over it) is that run's alone.
 // Game time advances 1/60 s a frame whatever the frame costs, so every run plays the same frames.
 // LP_NUM_THREADS=2 in the environment gives the rasteriser two threads, as on a small machine.
 #include <SDL.h>
@@ -60,10 +61,22 @@ struct Result {
     double median = 0, p95 = 0, cpuPerFrame = 0, mainCpuPerFrame = 0;
     long long overBudget = 0;
     int drawCalls = 0, shadowDrawCalls = 0, triangles = 0, sceneWidth = 0, sceneHeight = 0;
-    long residentMb = 0;
+    long residentMb = 0, peakResidentMb = 0;  // at the end of the run, and the most it held
     double gpuMs = -1;
     char passes[400] = "";
 };
+
+// The most this process has held resident (VmHWM), in MB; -1 when the kernel does not say.
+long PeakResidentMb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    long kb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb < 0 ? -1 : kb / 1024;
+}
 
 // CPU time of the whole process (every rasteriser thread), in milliseconds.
 double CpuMs() {
@@ -100,6 +113,7 @@ void Measure(const Config& c, Result& r, F&& frame, G&& measuring = [] {}) {
     r.p95 = stats.P95Ms();
     r.overBudget = stats.framesOverBudget();
     r.residentMb = engine::ResidentMemoryMb();
+    r.peakResidentMb = PeakResidentMb();
     r.ok = true;
 }
 
@@ -279,9 +293,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%dx%d floor: clear and present median %.2f ms (p95 %.2f, cpu %.1f ms/frame); "
-                    "textured quad median %.2f ms (p95 %.2f, cpu %.1f ms/frame, game thread %.2f ms); resident %ld and %ld MB\n",
+                    "textured quad median %.2f ms (p95 %.2f, cpu %.1f ms/frame, game thread %.2f ms); resident %ld and %ld MB, peak %ld and %ld MB\n",
                     w, h, clear.median, clear.p95, clear.cpuPerFrame, quad.median, quad.p95, quad.cpuPerFrame, quad.mainCpuPerFrame, clear.residentMb,
-                    quad.residentMb);
+                    quad.residentMb, clear.peakResidentMb, quad.peakResidentMb);
         for (engine::QualityPreset q : c.qualities)
             for (const std::string& scene : c.scenes) {
                 const std::string name = std::string(engine::Quality::Name(q));
@@ -296,10 +310,10 @@ int main(int argc, char** argv) {
                 char gpu[32] = "n/a";
                 if (r.gpuMs >= 0) std::snprintf(gpu, sizeof gpu, "%.1f ms", r.gpuMs);
                 std::printf("%dx%d %-6s %-4s: median %6.2f ms (%.2fx quad, %.2fx clear), p95 %6.2f ms, over 16.7 ms %lld/%d, "
-                            "cpu %.1f ms/frame (%.2fx quad, game thread %.2f ms); 3D %dx%d, draws %d (shadow %d), triangles %d, gpu %s, resident %ld MB\n",
+                            "cpu %.1f ms/frame (%.2fx quad, game thread %.2f ms); 3D %dx%d, draws %d (shadow %d), triangles %d, gpu %s, resident %ld MB, peak %ld MB\n",
                             w, h, name.c_str(), scene.c_str(), r.median, r.median / quad.median, r.median / clear.median, r.p95,
                             r.overBudget, c.frames, r.cpuPerFrame, r.cpuPerFrame / quad.cpuPerFrame, r.mainCpuPerFrame, r.sceneWidth, r.sceneHeight,
-                            r.drawCalls, r.shadowDrawCalls, r.triangles, gpu, r.residentMb);
+                            r.drawCalls, r.shadowDrawCalls, r.triangles, gpu, r.residentMb, r.peakResidentMb);
                 if (c.passes) std::printf("    passes: %s\n", r.passes);
                 std::fflush(stdout);
             }

@@ -6,11 +6,15 @@
 
 #include "runtime/sdl/font_atlas.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "platform/engine/app.h"
 
@@ -60,21 +64,40 @@ FontFiles FindSystemFonts() {
 }
 
 struct FontAtlas::Face {
-    std::vector<unsigned char> data;
+    // The font file mapped, not read: only the tables and glyphs the game draws become resident,
+    // and those pages are the file's own (no private copy of the whole font).
+    const unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
     float scale = 1;
     float ascent = 0, descent = 0, gap = 0;
     std::unordered_map<uint32_t, Glyph> glyphs;
 
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+    }
+
     bool Open(const std::string& path, std::string& error) {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0) {
+            if (fd >= 0) close(fd);
             error = "cannot read font " + path;
             return false;
         }
-        data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-        const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
+        void* mapped = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (mapped == MAP_FAILED) {
+            error = "cannot read font " + path;
+            return false;
+        }
+        data = static_cast<const unsigned char*>(mapped);
+        size = static_cast<size_t>(st.st_size);
+        const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+        if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {
             error = "not a usable TrueType font: " + path;
             return false;
         }
