@@ -24,7 +24,8 @@ struct Mesh {
     std::vector<Color> colors;    // per vertex; empty means white
     std::vector<Vector2> uv;
     std::vector<uint32_t> indices;  // triangles
-    // Empty: the renderer splits a big mesh by itself. Mesh tools that combine meshes drop these.
+    // Empty: the renderer splits a big mesh by itself. Kept by Shapes::Transformed; dropped where a
+    // mesh is combined or rebuilt (MeshBuilder, flat RecalculateNormals).
     std::vector<SubMeshDescriptor> subMeshes;
     uint64_t version = 0;           // bumped on change, so devices re-upload
 };
