@@ -166,6 +166,7 @@ bool SceneRenderer::AllocateShadowMaps(std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     allocatedMapSize_ = size;
     cacheValid_ = false;
+    liveValid_ = false;
     return true;
 }
 
@@ -177,6 +178,7 @@ void SceneRenderer::SetOptions(const SceneRendererOptions& options) {
 void SceneRenderer::SceneUnloaded() {
     tracks_.clear();
     cacheValid_ = false;
+    liveValid_ = false;
 }
 
 bool SceneRenderer::Moved(const MeshRenderer* owner, const float* model) {
@@ -299,11 +301,13 @@ void SceneRenderer::BuildBatches(const Frustum* view, const Frustum* shadow) {
         }
     }
     stillHash_ = hash;
+    movingRects_.clear();
     for (bool moving : {false, true}) {
         std::vector<Batch>& out = moving ? movingBatches_ : stillBatches_;
         for (const Item& it : items_) {
             if (!it.castShadows || !shadow) break;
             if (it.moving != moving || !shadow->Sees(it.centre, it.radius)) continue;
+            if (moving) movingRects_.push_back(ShadowFootprint(it.centre, it.radius));
             const auto index = static_cast<uint32_t>(upload_.size());
             upload_.push_back(gathered_[it.instance]);
             if (!it.mesh->chunks.empty())
@@ -419,6 +423,19 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
     glBindVertexArray(0);
 }
 
+SceneRenderer::TexelRect SceneRenderer::ShadowFootprint(Vector3 c, float radius) const {
+    // The light's projection is orthographic and scales x and y alike: a sphere falls on a square.
+    const float* m = lightViewProjection_;
+    const float x = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], y = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
+    const float scale = std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
+    const auto size = static_cast<float>(options_.shadowMapSize);
+    auto texel = [&](float ndc) { return (ndc * 0.5f + 0.5f) * size; };
+    const float r = radius * scale;
+    auto clamp = [&](float v) { return static_cast<int>(std::clamp(v, 0.f, size)); };
+    return {clamp(std::floor(texel(x - r)) - 1), clamp(std::floor(texel(y - r)) - 1), clamp(std::ceil(texel(x + r)) + 1),
+            clamp(std::ceil(texel(y + r)) + 1)};
+}
+
 void SceneRenderer::FitShadowMap(const Camera& camera, float, const Light& light) {
     // The map covers a square around the camera, whichever way it looks, and moves in steps of a
     // quarter of the shadow distance: turning and small steps leave it (and its cache) as it is.
@@ -470,14 +487,28 @@ void SceneRenderer::RenderShadowMap(RenderStats& stats) {
         std::memcpy(cachedLightViewProjection_, lightViewProjection_, sizeof(lightViewProjection_));
         cachedStillHash_ = stillHash_;
         cacheValid_ = true;
+        liveValid_ = false;
         ++stats.shadowCacheRedraws;
     }
     sampledMap_ = shadowMap_;
     if (!movingBatches_.empty()) {
-        // The still casters' depths, then the moving ones over them.
+        // The still casters' depths, then the moving ones over them. Only where moving casters
+        // lay last time and lie now does the live map differ from the still one: only that is
+        // copied back, unless the still map is new.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo_);
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        auto copy = [](const TexelRect& r) {
+            if (r.x1 > r.x0 && r.y1 > r.y0)
+                glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        };
+        if (!liveValid_) {
+            copy({0, 0, size, size});
+        } else {
+            for (const TexelRect& r : liveRects_) copy(r);
+            for (const TexelRect& r : movingRects_) copy(r);
+        }
+        liveRects_.swap(movingRects_);
+        liveValid_ = true;
         glBindFramebuffer(GL_FRAMEBUFFER, liveFbo_);
         DrawShadowBatches(movingBatches_, stats);
         for (const Batch& b : movingBatches_) stats.movingCasters += b.count;

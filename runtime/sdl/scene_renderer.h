@@ -152,6 +152,15 @@ private:
     GLuint shadowMap_ = 0, shadowFbo_ = 0;
     GLuint liveMap_ = 0, liveFbo_ = 0;
     GLuint sampledMap_ = 0;  // the one the meshes read this frame
+    // Texel rectangles of the live map: where moving casters lie this frame, and where they lay when
+    // it was last drawn (only those differ from the still map, so only those are copied back).
+    struct TexelRect {
+        int x0, y0, x1, y1;
+    };
+    std::vector<TexelRect> movingRects_, liveRects_;
+    bool liveValid_ = false;  // the live map is the still map but for `liveRects_`
+    // Where a caster's bounding sphere falls in the shadow map, a texel wider all round.
+    TexelRect ShadowFootprint(Vector3 centre, float radius) const;
     int allocatedMapSize_ = 0;
     GLuint worldSampler_ = 0;
     GLuint shadowSoft_ = 0, shadowHard_ = 0;  // comparison samplers: filtered, or not

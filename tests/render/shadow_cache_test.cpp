@@ -1,5 +1,9 @@
 // The shadow map of still casters is kept between frames: drawn again when the sun turns or a caster
 // moves, not when the camera turns or nothing happens; moving casters are drawn over it each frame.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/engine.h"
 #include "platform/engine/shapes.h"
 #include "platform/quality.h"
@@ -9,6 +13,7 @@
 using namespace engine;
 
 namespace {
+namespace fs = std::filesystem;
 
 struct Counts {
     int redraws = 0;
@@ -88,6 +93,37 @@ TEST_F(ShadowCache, IsDrawnAgainOnlyWhenTheSunOrACasterMoves) {
     Counts settling = Frames(40);
     EXPECT_EQ(settling.redraws, 1);
     EXPECT_EQ(Frames(10).framesWithMovers, 0);
+}
+
+// Only what moving casters cover is copied back from the still map each frame: a caster that moves
+// across the ground leaves no shadow where it passed.
+TEST_F(ShadowCache, AMovingCasterLeavesNoShadowBehind) {
+    Build();
+    // Looking straight down: world x runs across the picture, 25.6 m either side of the middle.
+    eye->transform().localPosition = {0, 25, 0};
+    eye->transform().localRotation = Quaternion::Euler(90, 0, 0);
+    crate->transform().localPosition = {12, 1, -6};
+    Frames(45);
+    const fs::path shot = fs::temp_directory_path() / ("quiver-shadow-trail-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(window->SaveScreenshot(shot.string()));
+    const testing_support::Picture before = testing_support::LoadPicture(shot);
+
+    // Across the middle and on to the other side, moving every frame further than it is wide.
+    const Counts crossing = Frames(8, [&] { crate->transform().localPosition.x -= 3; });
+    EXPECT_EQ(crossing.framesWithMovers, 8);
+    ASSERT_TRUE(window->SaveScreenshot(shot.string()));
+    const testing_support::Picture after = testing_support::LoadPicture(shot);
+    fs::remove(shot);
+    ASSERT_EQ(before.width, 320);
+    ASSERT_EQ(after.width, 320);
+    // Where it passed (x within 7 m of the middle, between the posts' columns and its ends) the
+    // ground looks as it did before.
+    const Color was = before.Mean(0.36f, 0, 0.64f, 1), is = after.Mean(0.36f, 0, 0.64f, 1);
+    EXPECT_NEAR(is.r, was.r, 0.002f);
+    EXPECT_NEAR(is.g, was.g, 0.002f);
+    // It did move: its end of the picture changed.
+    const Color left = before.Mean(0.1f, 0, 0.3f, 1), leftNow = after.Mean(0.1f, 0, 0.3f, 1);
+    EXPECT_GT(std::abs(leftNow.g - left.g) + std::abs(leftNow.r - left.r), 0.005f);
 }
 
 }  // namespace
