@@ -16,7 +16,12 @@ std::shared_ptr<LoadedModule> LoadedModule::Load(const std::string& buildPath, c
         const fs::path installed = exe.parent_path().parent_path() / installedPath;
         if (fs::is_regular_file(installed, ec)) path = installed.string();
     }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#ifdef QUIVER_SANITIZED
+    constexpr int kKeep = RTLD_NODELETE;  // see the top CMakeLists.txt
+#else
+    constexpr int kKeep = 0;
+#endif
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kKeep);
     if (!handle) {
         const char* why = dlerror();
         error = why ? why : "cannot load " + path;

@@ -45,9 +45,9 @@ TEST(Icons, SpritesAreCachedAndPanelsKeepTheirAspect) {
     // Rounded: the corner is clear, the middle filled.
     EXPECT_EQ(Alpha(*panel->texture, 0, 0), 0);
     EXPECT_EQ(Alpha(*panel->texture, 200, 50), 255);
-    const Texture2D& ring = *Icons::Ring(64, 0.25f)->texture;
-    EXPECT_EQ(Alpha(ring, 32, 32), 0);   // the hole
-    EXPECT_EQ(Alpha(ring, 32, 3), 255);  // the band
+    const auto ring = Icons::Ring(64, 0.25f);  // held: a sprite nothing holds is freed
+    EXPECT_EQ(Alpha(*ring->texture, 32, 32), 0);   // the hole
+    EXPECT_EQ(Alpha(*ring->texture, 32, 3), 255);  // the band
 }
 
 TEST(Icons, ASpriteNothingHoldsIsFreedAndDrawnAgainWhenAskedFor) {

@@ -70,7 +70,9 @@ TEST(IntroClip, TheDecoderIsMappedOnlyWhileAStreamIsOpen) {
     EXPECT_TRUE(second->FrameAt(2.5, frame)) << "the other stream still decodes";
     second.reset();
     EXPECT_FALSE(backend.loaded());
+#ifndef QUIVER_SANITIZED  // a sanitizer build keeps closed modules mapped
     EXPECT_FALSE(FfmpegMapped()) << "unloaded with the last stream";
+#endif
     EXPECT_FALSE(backend.Open("/nonexistent/Quorel.mp4", error));
     EXPECT_EQ(error, "the file is absent");
     auto again = backend.Open(QUIVER_INTRO_VIDEO, error);
