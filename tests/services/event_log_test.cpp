@@ -9,6 +9,7 @@
 #include "runtime/analytics/http_client.h"
 #include "tests/services/hub_fixture.h"
 #include "tests/services/loopback_server.h"
+#include "tests/support/mapped_library.h"
 
 namespace services_test {
 namespace {
@@ -88,9 +89,9 @@ TEST_F(Collector, TheQueueSurvivesARestartWhileTheCollectorIsDown) {
         EXPECT_EQ(log.CollectorQueueSize(), 0u);
     }
     EXPECT_EQ(Received(), 2u);
-    std::ifstream lines(dir / "state" / "analytics.jsonl");
+    std::ifstream file(dir / "state" / "analytics.jsonl");
     int count = 0;
-    for (std::string l; std::getline(lines, l);) ++count;
+    for (std::string l; std::getline(file, l);) ++count;
     EXPECT_EQ(count, 2) << "the log has every event once";
 }
 
@@ -104,12 +105,7 @@ TEST_F(Collector, AHubRunPostsNothingWithoutACollectorAddress) {
     EXPECT_FALSE(fs::exists(dir / "state" / "collector-queue.jsonl"));
 }
 
-bool CurlMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream all;
-    all << maps.rdbuf();
-    return all.str().find("libcurl") != std::string::npos;
-}
+bool CurlMapped() { return testing_support::LibraryMapped("libcurl"); }
 
 TEST_F(Collector, TheWebClientIsLoadedByTheFirstRequestOnly) {
     // ctest runs each test in a process of its own; run together, an earlier test may have loaded it.

@@ -10,6 +10,7 @@
 #include "runtime/core/context.h"
 #include "runtime/video/ffmpeg_video.h"
 #include "tests/support/harness.h"
+#include "tests/support/mapped_library.h"
 
 using namespace engine;
 
@@ -48,12 +49,7 @@ TEST(IntroClip, DecodesToFramesThatShowTheTargetAndTheTitle) {
     EXPECT_FALSE(stream->FrameAt(4.0, frame)) << "nothing after the end";
 }
 
-bool FfmpegMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream all;
-    all << maps.rdbuf();
-    return all.str().find("libavcodec") != std::string::npos;
-}
+bool FfmpegMapped() { return testing_support::LibraryMapped("libavcodec"); }
 
 TEST(IntroClip, TheDecoderIsMappedOnlyWhileAStreamIsOpen) {
     FfmpegVideoBackend backend;
