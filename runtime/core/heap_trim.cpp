@@ -6,18 +6,11 @@
 #include <malloc.h>
 #endif
 
-#include "runtime/core/frame_statistics.h"
-
 namespace engine {
 
-long long ReturnFreeHeap() {
+void ReturnFreeHeap() {
 #if defined(__GLIBC__)
-    const long before = ResidentMemoryMb();
     malloc_trim(0);
-    const long after = ResidentMemoryMb();
-    return before > after ? static_cast<long long>(before - after) << 20 : 0;
-#else
-    return 0;
 #endif
 }
 

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Returns the bytes of resident memory given back (0 where the allocator cannot tell or trim).
-long long ReturnFreeHeap();
+// Nothing where the allocator cannot trim. Cheap enough for the game's thread every few seconds:
+// it reads no files.
+void ReturnFreeHeap();
 
 }  // namespace engine

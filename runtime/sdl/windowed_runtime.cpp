@@ -264,10 +264,12 @@ public:
         // The new scene's first frames upload its meshes and textures and free their staging.
         if (trimInFrames_ > 0 && --trimInFrames_ == 0) {
             const auto start = std::chrono::steady_clock::now();
-            const long long returned = ReturnFreeHeap();
+            const long before = ResidentMemoryMb();
+            ReturnFreeHeap();
+            const long returned = std::max(0L, before - ResidentMemoryMb());
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             char line[128];
-            std::snprintf(line, sizeof line, "memory: %lld MB of free heap returned after the scene load (%.1f ms)", returned >> 20, ms);
+            std::snprintf(line, sizeof line, "memory: %ld MB of free heap returned after the scene load (%.1f ms)", returned, ms);
             Debug::Log(line);
         }
     }
