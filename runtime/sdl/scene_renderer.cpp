@@ -50,6 +50,12 @@ float FogModeIndex(engine::FogMode m) {
     return 2;
 }
 
+// A point through a column-major 4x4 matrix of an affine transform.
+Vector3 TransformPoint(const float* m, Vector3 p) {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
 template <class T>
 bool Usable(const T* c) {
     return c->enabled() && detail::FindableComponent(c);
@@ -223,7 +229,7 @@ void SceneRenderer::Gather(Vector3 eye) {
         const GpuMesh* distant = r->distantMesh && !gpu->chunks.empty() ? cache_.MeshFor(r->distantMesh) : nullptr;
         if (distant && distant->chunks.size() != gpu->chunks.size()) distant = nullptr;  // not the same places
         items_.push_back({r, gpu, texture, m && m->transparent, caster, false, (at - eye).sqrMagnitude(),
-                          static_cast<uint32_t>(gathered_.size()), at, gpu->radius * grow, distant, r->distantFrom});
+                          static_cast<uint32_t>(gathered_.size()), at, gpu->radius * grow, distant});
         gathered_.push_back(d);
     }
 }
@@ -343,16 +349,14 @@ void SceneRenderer::AddChunks(std::vector<Batch>& out, const Item& it, uint32_t 
     bool open = false;  // the last batch is this instance's and may go on with the next chunk
     for (size_t k = 0; k < it.mesh->chunks.size(); ++k) {
         const MeshChunk& c = it.mesh->chunks[k];
-        const Vector3 centre{m[0] * c.centre.x + m[4] * c.centre.y + m[8] * c.centre.z + m[12],
-                             m[1] * c.centre.x + m[5] * c.centre.y + m[9] * c.centre.z + m[13],
-                             m[2] * c.centre.x + m[6] * c.centre.y + m[10] * c.centre.z + m[14]};
+        const Vector3 centre = TransformPoint(m, c.centre);
         const float radius = c.radius * grow;
         if (!frustum.Sees(centre, radius)) {
             open = false;
             continue;
         }
         // The distant mesh's chunk k covers the same ground as chunk k.
-        const bool far = distant && it.distant && (centre - eye_).magnitude() - radius > it.distantFrom;
+        const bool far = distant && it.distant && (centre - eye_).magnitude() - radius > it.owner->distantFrom;
         const GpuMesh* source = far ? it.distant : it.mesh;
         const MeshChunk& drawn = far ? it.distant->chunks[k] : c;
         if (open && out.back().mesh == source && out.back().firstIndex + static_cast<uint32_t>(out.back().indexCount) == drawn.firstIndex)
@@ -426,7 +430,8 @@ void SceneRenderer::Render(GLuint target, Vector2 size, RenderStats& stats) {
 SceneRenderer::TexelRect SceneRenderer::ShadowFootprint(Vector3 c, float radius) const {
     // The light's projection is orthographic and scales x and y alike: a sphere falls on a square.
     const float* m = lightViewProjection_;
-    const float x = m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], y = m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13];
+    const Vector3 at = TransformPoint(m, c);
+    const float x = at.x, y = at.y;
     const float scale = std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
     const auto size = static_cast<float>(options_.shadowMapSize);
     auto texel = [&](float ndc) { return (ndc * 0.5f + 0.5f) * size; };

@@ -87,8 +87,7 @@ private:
         uint32_t instance;  // into gathered_
         Vector3 centre;     // bounding sphere in the world
         float radius;
-        const GpuMesh* distant;  // drawn for the chunks beyond `distantFrom` (chunk for chunk), or null
-        float distantFrom;
+        const GpuMesh* distant;  // drawn for the chunks beyond the owner's `distantFrom` (chunk for chunk), or null
     };
     // Six planes (a, b, c, d: inside where a x + b y + c z + d >= 0) of a view-projection.
     struct Frustum {
